@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "components/control.h"
+#include "components/edit_control.h"
+#include "components/set.h"
+#include "components/strings.h"
+
+class TPopupMenu;
+
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+enum TBevelCut : int { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelEdge : int { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = TSet<TBevelEdge>;
+enum TBevelKind : int { bkNone, bkTile, bkSoft, bkFlat };
+enum TBorderStyle : int { bsNone, bsSingle };
+enum TEditCharCase : int { ecNormal, ecUpperCase, ecLowerCase };
+enum TImeMode : int {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+enum TScrollStyle : int { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+extern const TTypeInfo AlignmentType;
+extern const TTypeInfo BevelCutType;
+extern const TTypeInfo BevelEdgesType;
+extern const TTypeInfo BevelKindType;
+extern const TTypeInfo BorderStyleType;
+extern const TTypeInfo EditCharCaseType;
+extern const TTypeInfo ImeModeType;
+extern const TTypeInfo ScrollStyleType;
+
+// The multi-line editor. Its text lives in the edit control; every change of one of its settings
+// (its own, its font's, its bounds, ...) is shown through the control's ShowSettings, once at the
+// end while it is being loaded.
+class TMemo : public TControl {
+ public:
+  // The control must outlive every use of the memo but not its destruction: the destructor does
+  // not touch it.
+  TMemo(TComponent* owner, TEditControl& control);
+  ~TMemo() override;
+
+  const char* ClassName() const override { return "TMemo"; }
+
+  TStrings& Lines() { return *lines_; }
+  const TStrings& Lines() const { return *lines_; }
+  // The whole text, read from the control at once.
+  std::string Text() const { return control_.Text(); }
+  void SetText(const std::string& text) { control_.SetText(text); }
+
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value);
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value);
+  bool WantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool value);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int value);
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase value);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool value);
+  bool OEMConvert() const { return oemConvert_; }
+  void SetOEMConvert(bool value);
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool value);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle value);
+  TBevelEdges BevelEdges() const { return bevelEdges_; }
+  void SetBevelEdges(TBevelEdges value);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut value);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut value);
+  TBevelKind BevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind value);
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode value);
+  const std::string& ImeName() const { return imeName_; }
+  void SetImeName(const std::string& value);
+
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu);
+
+  // Ends loading and shows the settings once.
+  void Loaded() override;
+
+  std::span<const TPropertyInfo> PublishedProperties() const override;
+
+ protected:
+  void SettingsChanged() override;
+  void Notification(TComponent& dying) override;
+
+ private:
+  TEditControl& control_;
+  std::unique_ptr<TStrings> lines_;
+  bool constructed_ = false;
+  TScrollStyle scrollBars_ = ssNone;
+  bool wordWrap_ = true;
+  bool readOnly_ = false;
+  bool wantTabs_ = false;
+  bool wantReturns_ = true;
+  int maxLength_ = 0;
+  TEditCharCase charCase_ = ecNormal;
+  TAlignment alignment_ = taLeftJustify;
+  bool hideSelection_ = true;
+  bool oemConvert_ = false;
+  bool tabStop_ = true;
+  TBorderStyle borderStyle_ = bsSingle;
+  TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+  TBevelCut bevelInner_ = bvRaised;
+  TBevelCut bevelOuter_ = bvLowered;
+  TBevelKind bevelKind_ = bkNone;
+  TImeMode imeMode_ = imDontCare;
+  std::string imeName_;
+  TPopupMenu* popupMenu_ = nullptr;
+};

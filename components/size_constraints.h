@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "components/component.h"
+
+// The least and greatest size of a control, in pixels; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+ public:
+  int MaxHeight() const { return maxHeight_; }
+  int MaxWidth() const { return maxWidth_; }
+  int MinHeight() const { return minHeight_; }
+  int MinWidth() const { return minWidth_; }
+  void SetMaxHeight(int value);
+  void SetMaxWidth(int value);
+  void SetMinHeight(int value);
+  void SetMinWidth(int value);
+
+  std::function<void()> OnChange;
+
+  std::span<const TPropertyInfo> PublishedProperties() const override;
+
+ private:
+  void Change(int& field, int value);
+
+  int maxHeight_ = 0;
+  int maxWidth_ = 0;
+  int minHeight_ = 0;
+  int minWidth_ = 0;
+};
+
+// A size constraint: 0 and up.
+extern const TTypeInfo ConstraintSizeType;
