@@ -186,8 +186,13 @@ class TControl : public TComponent {
 
  private:
   void Changed();
-  // Copies the settings whose Parent... switch is on from the parent.
-  void FollowParent();
+  void MoveTo(int left, int top, int width, int height);
+  // Sets a setting that can follow the parent, and turns the following off.
+  template <class T>
+  void SetFollowed(T& field, bool& parentSwitch, T value);
+  void SetParentSwitch(bool& parentSwitch, bool value);
+  // Copies the settings whose Parent... switch is on from the parent; true if any changed.
+  bool FollowParent();
 
   int left_ = 0;
   int top_ = 0;

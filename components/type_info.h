@@ -26,7 +26,7 @@ struct TTypeInfo {
   std::optional<std::int64_t> OrdinalOf(std::string_view identifier) const;
   // The first name whose value is `value`, or the value of a name (without regard to letter case).
   std::optional<std::string_view> NameOf(std::int64_t value) const;
-  std::optional<std::int64_t> ValueOf(std::string_view name) const;
+  std::optional<std::int64_t> ValueOf(std::string_view valueName) const;
 };
 
 extern const TTypeInfo IntegerType;

@@ -1,0 +1,329 @@
+#include "components/control.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view AlignIdentifiers[] = {"alNone",  "alTop",    "alBottom", "alLeft",
+                                                 "alRight", "alClient", "alCustom"};
+constexpr std::string_view AnchorIdentifiers[] = {"akLeft", "akTop", "akRight", "akBottom"};
+constexpr std::string_view BiDiModeIdentifiers[] = {
+    "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"};
+constexpr std::string_view HelpTypeIdentifiers[] = {"htKeyword", "htContext"};
+constexpr std::string_view DragKindIdentifiers[] = {"dkDrag", "dkDock"};
+constexpr std::string_view DragModeIdentifiers[] = {"dmManual", "dmAutomatic"};
+constexpr TIdentMapEntry CursorNames[] = {
+    {"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
+    {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
+    {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},   {"crSizeWE", crSizeWE},
+    {"crUpArrow", crUpArrow},     {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+    {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},       {"crVSplit", crVSplit},
+    {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},     {"crNo", crNo},
+    {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
+    {"crSizeAll", crSizeAll},
+};
+
+const TControl& AsControl(const TPersistent& o) {
+  return static_cast<const TControl&>(o);
+}
+
+// The explicit bounds are written only where the control's alignment or anchors let its parent
+// move it away from them, and only when they differ.
+bool AlignedOr(const TControl& c, bool anchorsFree) {
+  return !c.Reading() && (c.Align() != alNone || anchorsFree);
+}
+
+const TDefinedProperty ControlDefined[] = {
+    {"IsControl", TDefinedKind::Boolean,
+     [](const TPersistent& o) { return AsControl(o).IsControl(); },
+     Ordinal<&TControl::IsControl, &TControl::SetIsControl>()},
+    {"ExplicitLeft", TDefinedKind::Integer,
+     [](const TPersistent& o) {
+       const TControl& c = AsControl(o);
+       return AlignedOr(c, !c.Anchors().Contains(akLeft)) && c.ExplicitLeft() != c.Left();
+     },
+     Ordinal<&TControl::ExplicitLeft, &TControl::SetExplicitLeft>()},
+    {"ExplicitTop", TDefinedKind::Integer,
+     [](const TPersistent& o) {
+       const TControl& c = AsControl(o);
+       return AlignedOr(c, !c.Anchors().Contains(akTop)) && c.ExplicitTop() != c.Top();
+     },
+     Ordinal<&TControl::ExplicitTop, &TControl::SetExplicitTop>()},
+    {"ExplicitWidth", TDefinedKind::Integer,
+     [](const TPersistent& o) {
+       const TControl& c = AsControl(o);
+       bool stretched = c.Anchors().Contains(akLeft) && c.Anchors().Contains(akRight);
+       return AlignedOr(c, stretched) && c.ExplicitWidth() != c.Width();
+     },
+     Ordinal<&TControl::ExplicitWidth, &TControl::SetExplicitWidth>()},
+    {"ExplicitHeight", TDefinedKind::Integer,
+     [](const TPersistent& o) {
+       const TControl& c = AsControl(o);
+       bool stretched = c.Anchors().Contains(akTop) && c.Anchors().Contains(akBottom);
+       return AlignedOr(c, stretched) && c.ExplicitHeight() != c.Height();
+     },
+     Ordinal<&TControl::ExplicitHeight, &TControl::SetExplicitHeight>()},
+    {"DesignSize", TDefinedKind::IntegerPair,
+     [](const TPersistent& o) {
+       const TControl& c = AsControl(o);
+       for (int i = 0; i < c.ControlCount(); ++i) {
+         const TControl& child = *c.Controls(i);
+         if (child.Align() == alNone && child.Anchors() != TAnchors{akLeft, akTop}) return true;
+       }
+       return false;
+     },
+     TPairAccess{[](const TPersistent& o) {
+                   return std::pair{AsControl(o).ClientWidth(), AsControl(o).ClientHeight()};
+                 },
+                 [](TPersistent& o, std::pair<int, int> size) {
+                   static_cast<TControl&>(o).SetDesignSize(size);
+                 }}},
+};
+
+}  // namespace
+
+const TTypeInfo AlignType{"TAlign", AlignIdentifiers};
+const TTypeInfo AnchorsType{"TAnchors", AnchorIdentifiers};
+const TTypeInfo BiDiModeType{"TBiDiMode", BiDiModeIdentifiers};
+const TTypeInfo HelpTypeType{"THelpType", HelpTypeIdentifiers};
+const TTypeInfo DragKindType{"TDragKind", DragKindIdentifiers};
+const TTypeInfo DragModeType{"TDragMode", DragModeIdentifiers};
+const TTypeInfo CursorType{"TCursor", {}, CursorNames, -32768, 32767};
+const TTypeInfo TabOrderType{"TTabOrder", {}, {}, -1, 32767};
+
+TAnchors AnchorsOf(TAlign align) {
+  switch (align) {
+    case alTop:
+      return {akLeft, akTop, akRight};
+    case alBottom:
+      return {akLeft, akRight, akBottom};
+    case alLeft:
+      return {akLeft, akTop, akBottom};
+    case alRight:
+      return {akRight, akTop, akBottom};
+    case alClient:
+      return {akLeft, akTop, akRight, akBottom};
+    case alNone:
+    case alCustom:
+      break;
+  }
+  return {akLeft, akTop};
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+  font_.OnChange = [this] {
+    if (followingParent_) return;
+    parentFont_ = false;
+    Changed();
+  };
+  margins_.OnChange = [this] { Changed(); };
+  constraints_.OnChange = [this] { Changed(); };
+}
+
+TControl::~TControl() {
+  for (TControl* child : controls_) child->parent_ = nullptr;
+  if (parent_) std::erase(parent_->controls_, this);
+}
+
+void TControl::SetLeft(int left) {
+  if (Reading()) {
+    explicitLeft_ = left;
+    MoveTo(left, top_, width_, height_);
+  } else {
+    SetBounds(left, top_, width_, height_);
+  }
+}
+
+void TControl::SetTop(int top) {
+  if (Reading()) {
+    explicitTop_ = top;
+    MoveTo(left_, top, width_, height_);
+  } else {
+    SetBounds(left_, top, width_, height_);
+  }
+}
+
+void TControl::SetWidth(int width) {
+  if (Reading()) {
+    explicitWidth_ = width;
+    MoveTo(left_, top_, width, height_);
+  } else {
+    SetBounds(left_, top_, width, height_);
+  }
+}
+
+void TControl::SetHeight(int height) {
+  if (Reading()) {
+    explicitHeight_ = height;
+    MoveTo(left_, top_, width_, height);
+  } else {
+    SetBounds(left_, top_, width_, height);
+  }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  explicitLeft_ = left;
+  explicitTop_ = top;
+  explicitWidth_ = width;
+  explicitHeight_ = height;
+  MoveTo(left, top, width, height);
+}
+
+void TControl::SetBoundsByAlign(int left, int top, int width, int height) {
+  MoveTo(left, top, width, height);
+}
+
+void TControl::MoveTo(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  anchors_ = AnchorsOf(align);
+  Changed();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  Change(anchors_, anchors);
+}
+void TControl::SetAlignWithMargins(bool value) {
+  Change(alignWithMargins_, value);
+}
+void TControl::SetVisible(bool value) {
+  Change(visible_, value);
+}
+void TControl::SetEnabled(bool value) {
+  Change(enabled_, value);
+}
+
+void TControl::SetParent(TControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) std::erase(parent_->controls_, this);
+  parent_ = parent;
+  if (parent_) parent_->controls_.push_back(this);
+  FollowParent();
+  Changed();
+}
+
+void TControl::SetParentFont(bool value) {
+  SetParentSwitch(parentFont_, value);
+}
+void TControl::SetColor(TColor color) {
+  SetFollowed(color_, parentColor_, color);
+}
+void TControl::SetParentColor(bool value) {
+  SetParentSwitch(parentColor_, value);
+}
+void TControl::SetShowHint(bool value) {
+  SetFollowed(showHint_, parentShowHint_, value);
+}
+void TControl::SetParentShowHint(bool value) {
+  SetParentSwitch(parentShowHint_, value);
+}
+void TControl::SetBiDiMode(TBiDiMode value) {
+  SetFollowed(biDiMode_, parentBiDiMode_, value);
+}
+void TControl::SetParentBiDiMode(bool value) {
+  SetParentSwitch(parentBiDiMode_, value);
+}
+void TControl::SetCtl3D(bool value) {
+  SetFollowed(ctl3D_, parentCtl3D_, value);
+}
+void TControl::SetParentCtl3D(bool value) {
+  SetParentSwitch(parentCtl3D_, value);
+}
+void TControl::SetDoubleBuffered(bool value) {
+  SetFollowed(doubleBuffered_, parentDoubleBuffered_, value);
+}
+void TControl::SetParentDoubleBuffered(bool value) {
+  SetParentSwitch(parentDoubleBuffered_, value);
+}
+void TControl::SetParentCustomHint(bool value) {
+  Change(parentCustomHint_, value);
+}
+
+void TControl::SetHint(const std::string& hint) {
+  Change(hint_, hint);
+}
+void TControl::SetCursor(TCursor cursor) {
+  Change(cursor_, cursor);
+}
+void TControl::SetDragCursor(TCursor cursor) {
+  Change(dragCursor_, cursor);
+}
+void TControl::SetDragKind(TDragKind value) {
+  Change(dragKind_, value);
+}
+void TControl::SetDragMode(TDragMode value) {
+  Change(dragMode_, value);
+}
+void TControl::SetHelpType(THelpType value) {
+  Change(helpType_, value);
+}
+void TControl::SetHelpKeyword(const std::string& value) {
+  Change(helpKeyword_, value);
+}
+void TControl::SetHelpContext(int value) {
+  Change(helpContext_, value);
+}
+void TControl::SetTabOrder(int value) {
+  Change(tabOrder_, value);
+}
+
+void TControl::GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) {
+  for (TControl* child : controls_)
+    if (child->Owner() == &root) visit(*child);
+}
+
+std::span<const TDefinedProperty> TControl::DefinedProperties() const {
+  return ControlDefined;
+}
+
+void TControl::Changed() {
+  for (TControl* child : controls_)
+    if (child->FollowParent()) child->Changed();
+  SettingsChanged();
+}
+
+template <class T>
+void TControl::SetFollowed(T& field, bool& parentSwitch, T value) {
+  if (field == value && !parentSwitch) return;
+  field = value;
+  parentSwitch = false;
+  Changed();
+}
+
+void TControl::SetParentSwitch(bool& parentSwitch, bool value) {
+  if (parentSwitch == value) return;
+  parentSwitch = value;
+  FollowParent();
+  Changed();
+}
+
+bool TControl::FollowParent() {
+  if (!parent_) return false;
+  bool changed = false;
+  auto follow = [&changed](bool on, auto& field, const auto& value) {
+    if (!on || field == value) return;
+    field = value;
+    changed = true;
+  };
+  follow(parentColor_, color_, parent_->color_);
+  follow(parentShowHint_, showHint_, parent_->showHint_);
+  follow(parentBiDiMode_, biDiMode_, parent_->biDiMode_);
+  follow(parentCtl3D_, ctl3D_, parent_->ctl3D_);
+  follow(parentDoubleBuffered_, doubleBuffered_, parent_->doubleBuffered_);
+  if (parentFont_ && !(font_ == parent_->font_)) {
+    followingParent_ = true;
+    font_.Assign(parent_->font_);
+    followingParent_ = false;
+    changed = true;
+  }
+  return changed;
+}

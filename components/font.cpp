@@ -1,0 +1,157 @@
+#include "components/font.h"
+
+#include "components/screen.h"
+
+namespace {
+
+constexpr TIdentMapEntry CharsetNames[] = {
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+    {"MAC_CHARSET", MAC_CHARSET},
+    {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
+    {"HANGEUL_CHARSET", HANGEUL_CHARSET},
+    {"JOHAB_CHARSET", JOHAB_CHARSET},
+    {"GB2312_CHARSET", GB2312_CHARSET},
+    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
+    {"GREEK_CHARSET", GREEK_CHARSET},
+    {"TURKISH_CHARSET", TURKISH_CHARSET},
+    {"VIETNAMESE_CHARSET", VIETNAMESE_CHARSET},
+    {"HEBREW_CHARSET", HEBREW_CHARSET},
+    {"ARABIC_CHARSET", ARABIC_CHARSET},
+    {"BALTIC_CHARSET", BALTIC_CHARSET},
+    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"THAI_CHARSET", THAI_CHARSET},
+    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+    {"OEM_CHARSET", OEM_CHARSET},
+};
+constexpr std::string_view PitchIdentifiers[] = {"fpDefault", "fpVariable", "fpFixed"};
+constexpr std::string_view StyleIdentifiers[] = {"fsBold", "fsItalic", "fsUnderline",
+                                                 "fsStrikeOut"};
+
+// a * b / c rounded to nearest, halves away from zero.
+int MulDiv(int a, int b, int c) {
+  long long n = static_cast<long long>(a) * b;
+  long long d = c;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  long long q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+const TTypeInfo FontCharsetType{"TFontCharset", {}, CharsetNames, 0, 255};
+const TTypeInfo FontPitchType{"TFontPitch", PitchIdentifiers};
+const TTypeInfo FontStylesType{"TFontStyles", StyleIdentifiers};
+
+namespace {
+
+const TPropertyInfo FontProperties[] = {
+    {"Charset",
+     TPropertyKind::Integer,
+     &FontCharsetType,
+     {},
+     nullptr,
+     Ordinal<&TFont::Charset, &TFont::SetCharset>()},
+    {"Color",
+     TPropertyKind::Integer,
+     &ColorType,
+     {},
+     nullptr,
+     Ordinal<&TFont::Color, &TFont::SetColor>()},
+    {"Height",
+     TPropertyKind::Integer,
+     &IntegerType,
+     {},
+     nullptr,
+     Ordinal<&TFont::Height, &TFont::SetHeight>()},
+    {"Name", TPropertyKind::Text, &TextType, {}, nullptr, Text<&TFont::Name, &TFont::SetName>()},
+    {"Orientation", TPropertyKind::Integer, &IntegerType, 0, nullptr,
+     Ordinal<&TFont::Orientation, &TFont::SetOrientation>()},
+    {"Pitch", TPropertyKind::Enumeration, &FontPitchType, fpDefault, nullptr,
+     Ordinal<&TFont::Pitch, &TFont::SetPitch>()},
+    {"Size",
+     TPropertyKind::Integer,
+     &IntegerType,
+     {},
+     NeverStored,
+     Ordinal<&TFont::Size, &TFont::SetSize>()},
+    {"Style",
+     TPropertyKind::Set,
+     &FontStylesType,
+     {},
+     nullptr,
+     Ordinal<&TFont::Style, &TFont::SetStyle>()},
+};
+
+}  // namespace
+
+// The font of the window's form description, which a control with ParentFont shows.
+TFont::TFont()
+    : name_("Tahoma"),
+      height_(-11),
+      color_(clWindowText),
+      pitch_(fpDefault),
+      charset_(DEFAULT_CHARSET),
+      orientation_(0) {}
+
+template <class T>
+void TFont::Change(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  if (OnChange) OnChange();
+}
+
+int TFont::Size() const {
+  return -MulDiv(height_, 72, Screen().PixelsPerInch());
+}
+
+void TFont::SetName(const std::string& name) {
+  Change(name_, name);
+}
+void TFont::SetHeight(int height) {
+  Change(height_, height);
+}
+void TFont::SetColor(TColor color) {
+  Change(color_, color);
+}
+void TFont::SetStyle(TFontStyles style) {
+  Change(style_, style);
+}
+void TFont::SetPitch(TFontPitch pitch) {
+  Change(pitch_, pitch);
+}
+void TFont::SetCharset(TFontCharset charset) {
+  Change(charset_, charset);
+}
+void TFont::SetOrientation(int orientation) {
+  Change(orientation_, orientation);
+}
+void TFont::SetSize(int points) {
+  SetHeight(-MulDiv(points, Screen().PixelsPerInch(), 72));
+}
+
+void TFont::Assign(const TFont& other) {
+  if (*this == other) return;
+  name_ = other.name_;
+  height_ = other.height_;
+  color_ = other.color_;
+  style_ = other.style_;
+  pitch_ = other.pitch_;
+  charset_ = other.charset_;
+  orientation_ = other.orientation_;
+  if (OnChange) OnChange();
+}
+
+bool TFont::operator==(const TFont& other) const {
+  return name_ == other.name_ && height_ == other.height_ && color_ == other.color_ &&
+         style_ == other.style_ && pitch_ == other.pitch_ && charset_ == other.charset_ &&
+         orientation_ == other.orientation_;
+}
+
+std::span<const TPropertyInfo> TFont::PublishedProperties() const {
+  return FontProperties;
+}

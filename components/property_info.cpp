@@ -1,0 +1,5 @@
+#include "components/property_info.h"
+
+bool NeverStored(const TPersistent&) {
+  return false;
+}

@@ -1,0 +1,26 @@
+#include "components/screen.h"
+
+#include <algorithm>
+
+#include "components/form.h"
+#include "components/same_text.h"
+
+TForm* TScreen::FindForm(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  auto found =
+      std::ranges::find_if(forms_, [&](TForm* form) { return SameText(form->Name(), name); });
+  return found == forms_.end() ? nullptr : *found;
+}
+
+void TScreen::AddForm(TForm& form) {
+  forms_.push_back(&form);
+}
+
+void TScreen::RemoveForm(TForm& form) {
+  std::erase(forms_, &form);
+}
+
+TScreen& Screen() {
+  static TScreen screen;
+  return screen;
+}

@@ -1,0 +1,39 @@
+#include "components/type_info.h"
+
+#include <limits>
+
+#include "components/same_text.h"
+
+std::optional<std::int64_t> TTypeInfo::OrdinalOf(std::string_view identifier) const {
+  for (std::size_t i = 0; i < identifiers.size(); ++i)
+    if (SameText(identifiers[i], identifier)) return static_cast<std::int64_t>(i);
+  return std::nullopt;
+}
+
+std::optional<std::string_view> TTypeInfo::NameOf(std::int64_t value) const {
+  for (const TIdentMapEntry& entry : names)
+    if (entry.value == value) return entry.name;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> TTypeInfo::ValueOf(std::string_view valueName) const {
+  for (const TIdentMapEntry& entry : names)
+    if (SameText(entry.name, valueName)) return entry.value;
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr std::string_view BooleanIdentifiers[] = {"False", "True"};
+
+}  // namespace
+
+const TTypeInfo IntegerType{"Integer"};
+const TTypeInfo Int64Type{"Int64",
+                          {},
+                          {},
+                          std::numeric_limits<std::int64_t>::min(),
+                          std::numeric_limits<std::int64_t>::max()};
+const TTypeInfo FloatType{"Extended"};
+const TTypeInfo TextType{"string"};
+const TTypeInfo BooleanType{"Boolean", BooleanIdentifiers};
