@@ -1,0 +1,350 @@
+#include "persistence/component_reader.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/class_registry.h"
+#include "components/component.h"
+#include "components/form.h"
+#include "components/same_text.h"
+#include "components/screen.h"
+#include "components/strings.h"
+#include "persistence/stream_errors.h"
+#include "persistence/value_reader.h"
+
+namespace {
+
+// Child records nest (menu items hold menu items); deeper than this no stream of this program
+// goes, and the limit keeps a crafted stream from exhausting the call stack.
+constexpr int MaxChildDepth = 32;
+
+constexpr std::uint8_t PrefixInherited = 1;
+constexpr std::uint8_t PrefixChildPosition = 2;
+
+[[noreturn]] void InvalidValue() {
+  throw EReadError("Invalid property value");
+}
+
+const TPropertyInfo* FindProperty(const TPersistent& object, std::string_view name) {
+  for (const TPropertyInfo& property : object.PublishedProperties())
+    if (SameText(property.name, name)) return &property;
+  return nullptr;
+}
+
+const TDefinedProperty* FindDefined(const TPersistent& object, std::string_view name) {
+  for (const TDefinedProperty& defined : object.DefinedProperties())
+    if (SameText(defined.name, name)) return &defined;
+  return nullptr;
+}
+
+// Follows a reference text from `from`: segments separated by ".", "-" or "->", each naming an
+// owned component; "Owner" that names none stays where it is.
+TComponent* FindNested(TComponent& from, std::string_view path) {
+  TComponent* current = &from;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = path.find_first_of(".-", start);
+    std::string_view segment =
+        path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (TComponent* next = current->FindComponent(segment))
+      current = next;
+    else if (!SameText(segment, "Owner"))
+      return nullptr;
+    if (end == std::string_view::npos) return current;
+    start = end + 1;
+    if (path[end] == '-' && start < path.size() && path[start] == '>') ++start;
+  }
+}
+
+// A reference waiting for the component it names.
+struct TFixup {
+  TPersistent* object;
+  const TReferenceAccess* access;
+  std::string text;
+
+  void Set(TComponent* component) const {
+    access->set(*object, component && access->accepts(*component) ? component : nullptr);
+  }
+};
+
+class TComponentReader {
+ public:
+  TComponentReader(TStream& stream, TComponent& root) : in_(stream), root_(root) {}
+
+  void Read() {
+    char signature[4];
+    for (char& c : signature) c = static_cast<char>(in_.ReadByte());
+    if (std::string_view(signature, 4) != "TPF0") throw EReadError(SInvalidImage);
+    ReadPrefix();
+    in_.ReadName();  // the class name: the root is what the caller gave
+    root_.BeginLoading();
+    root_.SetReading(true);
+    try {
+      root_.SetName(UniqueWindowName(in_.ReadName()));
+      ReadBody(root_, 0);
+      ResolveFromRoot();
+    } catch (...) {
+      root_.SetReading(false);
+      root_.Loaded();
+      throw;
+    }
+    root_.SetReading(false);
+    root_.Loaded();
+    ResolveFromWindows();
+  }
+
+ private:
+  std::uint8_t ReadPrefix() {
+    if (in_.PeekByte() < 0xF0) return 0;
+    std::uint8_t flags = in_.ReadByte() & 0x0F;
+    if (flags & PrefixChildPosition) in_.ReadInteger();
+    return flags;
+  }
+
+  // The name itself, or the first of name_1, name_2, ... that no open window bears.
+  std::string UniqueWindowName(const std::string& name) {
+    if (name.empty()) return name;
+    std::string unique = name;
+    for (int i = 1; IsOtherWindow(Screen().FindForm(unique)); ++i)
+      unique = name + "_" + std::to_string(i);
+    return unique;
+  }
+
+  bool IsOtherWindow(const TForm* form) const {
+    return form && static_cast<const TComponent*>(form) != &root_;
+  }
+
+  void ReadBody(TComponent& component, int depth) {
+    while (!in_.EndOfList()) ReadProperty(component);
+    while (!in_.EndOfList()) ReadChild(depth + 1);
+  }
+
+  void ReadChild(int depth) {
+    if (depth > MaxChildDepth) throw EReadError(SInvalidImage);
+    std::uint8_t flags = ReadPrefix();
+    std::string className = in_.ReadName();
+    std::string name = in_.ReadName();
+    if (flags & PrefixInherited) {
+      TComponent* existing = root_.FindComponent(name);
+      if (!existing) throw EReadError("Ancestor for '" + name + "' not found");
+      ReadChildBody(*existing, depth);
+      return;
+    }
+    std::unique_ptr<TComponent> child(&CreateComponent(className, root_));
+    child->SetName(name);
+    ReadChildBody(*child, depth);
+    child.release();  // owned by the root
+  }
+
+  void ReadChildBody(TComponent& child, int depth) {
+    child.BeginLoading();
+    child.SetReading(true);
+    try {
+      ReadBody(child, depth);
+    } catch (...) {
+      child.SetReading(false);
+      child.Loaded();
+      throw;
+    }
+    child.SetReading(false);
+    child.Loaded();
+  }
+
+  void ReadProperty(TComponent& component) {
+    std::string path = in_.ReadName();
+    try {
+      ApplyProperty(component, path);
+    } catch (const Exception& error) {
+      std::string owner = component.Name().empty() ? component.ClassName() : component.Name();
+      throw EReadError("Error reading " + owner + "." + path + ": " + error.Message());
+    }
+  }
+
+  void ApplyProperty(TComponent& component, const std::string& path) {
+    TPersistent* object = &component;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
+      const TPropertyInfo* property = FindProperty(*object, path.substr(start, dot - start));
+      if (!property) {
+        if (const TDefinedProperty* defined = FindDefined(*object, path))
+          return ReadDefined(*object, *defined);
+        in_.SkipValue();
+        throw EReadError("Property " + path + " does not exist");
+      }
+      if (property->kind != TPropertyKind::Object) {
+        in_.SkipValue();
+        throw EReadError("Invalid property path");
+      }
+      object = &std::get<TObjectAccess>(property->access).get(*object);
+    }
+    std::string name = path.substr(start);
+    if (const TPropertyInfo* property = FindProperty(*object, name))
+      return ReadValue(*object, *property);
+    if (const TDefinedProperty* defined = FindDefined(*object, name))
+      return ReadDefined(*object, *defined);
+    in_.SkipValue();
+    throw EReadError("Property " + name + " does not exist");
+  }
+
+  void ReadValue(TPersistent& object, const TPropertyInfo& property) {
+    std::visit([&](const auto& access) { Apply(object, property, access); }, property.access);
+  }
+
+  void Apply(TPersistent& object, const TPropertyInfo& property, const TOrdinalAccess& access) {
+    if (!access.set) throw EReadError("Property is read-only");
+    const TTypeInfo& type = *property.type;
+    std::int64_t value;
+    switch (property.kind) {
+      case TPropertyKind::Enumeration: {
+        auto ordinal = type.OrdinalOf(in_.ReadIdent());
+        if (!ordinal) InvalidValue();
+        value = *ordinal;
+        break;
+      }
+      case TPropertyKind::Set:
+        value = ReadSet(type);
+        break;
+      case TPropertyKind::Int64:
+        value = in_.ReadInt64();
+        break;
+      default:
+        value = ReadInteger(type);
+    }
+    access.set(object, value);
+  }
+
+  void Apply(TPersistent& object, const TPropertyInfo&, const TFloatAccess& access) {
+    if (!access.set) throw EReadError("Property is read-only");
+    access.set(object, in_.ReadFloat());
+  }
+
+  void Apply(TPersistent& object, const TPropertyInfo&, const TTextAccess& access) {
+    if (!access.set) throw EReadError("Property is read-only");
+    access.set(object, in_.ReadString());
+  }
+
+  // An object the holder streams as part of itself takes its values through paths; a value for
+  // the object as a whole has nothing it could mean.
+  void Apply(TPersistent&, const TPropertyInfo&, const TObjectAccess&) { InvalidValue(); }
+
+  void Apply(TPersistent& object, const TPropertyInfo&, const TReferenceAccess& access) {
+    switch (in_.PeekTag()) {
+      case TValueTag::Nil:
+        in_.ReadTag();
+        access.set(object, nullptr);
+        return;
+      case TValueTag::Collection:
+        InvalidValue();
+      default:
+        fixups_.push_back({&object, &access, in_.ReadIdent()});
+    }
+  }
+
+  // The root has no published methods, so only "no handler" can be applied.
+  void Apply(TPersistent&, const TPropertyInfo&, const TEventAccess&) {
+    if (in_.PeekTag() == TValueTag::Nil) {
+      in_.ReadTag();
+      return;
+    }
+    in_.ReadIdent();
+    InvalidValue();
+  }
+
+  std::int64_t ReadInteger(const TTypeInfo& type) {
+    std::int64_t value;
+    if (in_.PeekTag() == TValueTag::Ident) {
+      in_.ReadTag();
+      auto named = type.ValueOf(in_.ReadName());
+      if (!named) InvalidValue();
+      value = *named;
+    } else {
+      value = in_.ReadInteger();
+    }
+    if (value < type.min || value > type.max) InvalidValue();
+    return value;
+  }
+
+  std::int64_t ReadSet(const TTypeInfo& type) {
+    if (in_.ReadTag() != TValueTag::Set) InvalidValue();
+    std::uint32_t bits = 0;
+    bool unknown = false;
+    while (true) {
+      std::string member = in_.ReadName();
+      if (member.empty()) break;
+      auto ordinal = type.OrdinalOf(member);
+      if (!ordinal)
+        unknown = true;
+      else if (*ordinal < 32)
+        bits |= std::uint32_t{1} << *ordinal;
+    }
+    if (unknown) InvalidValue();
+    return bits;
+  }
+
+  void ReadDefined(TPersistent& object, const TDefinedProperty& defined) {
+    switch (defined.kind) {
+      case TDefinedKind::Boolean: {
+        TValueTag tag = in_.ReadTag();
+        if (tag != TValueTag::False && tag != TValueTag::True) InvalidValue();
+        std::get<TOrdinalAccess>(defined.access).set(object, tag == TValueTag::True);
+        break;
+      }
+      case TDefinedKind::Integer:
+        std::get<TOrdinalAccess>(defined.access).set(object, in_.ReadInteger());
+        break;
+      case TDefinedKind::IntegerPair: {
+        in_.ReadListBegin();
+        int first = in_.ReadInteger();
+        int second = in_.ReadInteger();
+        in_.ReadListEnd();
+        std::get<TPairAccess>(defined.access).set(object, {first, second});
+        break;
+      }
+      case TDefinedKind::Lines: {
+        TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
+        in_.ReadListBegin();
+        TStringsUpdate update(lines);
+        lines.Clear();
+        while (!in_.EndOfList()) lines.Add(in_.ReadString());
+        break;
+      }
+    }
+  }
+
+  void ResolveFromRoot() {
+    std::vector<TFixup> fixups = std::move(fixups_);
+    for (TFixup& fixup : fixups) {
+      TComponent* found = FindNested(root_, fixup.text);
+      if (found && fixup.access->accepts(*found))
+        fixup.Set(found);
+      else if (fixup.text.find('.') != std::string::npos)
+        waiting_.push_back(std::move(fixup));
+      else
+        fixup.Set(nullptr);
+    }
+  }
+
+  // A reference whose window is not open (or is being read itself) stays unresolved: no later
+  // read in this program could resolve it, so it is not kept beyond this one.
+  void ResolveFromWindows() {
+    for (const TFixup& fixup : waiting_) {
+      std::size_t dot = fixup.text.find('.');
+      TForm* window = Screen().FindForm(std::string_view(fixup.text).substr(0, dot));
+      if (window && !window->Reading())
+        fixup.Set(FindNested(*window, std::string_view(fixup.text).substr(dot + 1)));
+    }
+  }
+
+  TValueReader in_;
+  TComponent& root_;
+  std::vector<TFixup> fixups_;
+  std::vector<TFixup> waiting_;
+};
+
+}  // namespace
+
+TComponent& ReadComponentStream(TStream& stream, TComponent& root) {
+  TComponentReader(stream, root).Read();
+  return root;
+}

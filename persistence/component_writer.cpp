@@ -1,0 +1,161 @@
+#include "persistence/component_writer.h"
+
+#include <string>
+
+#include "components/component.h"
+#include "components/strings.h"
+#include "persistence/stream_errors.h"
+#include "persistence/value_writer.h"
+
+namespace {
+
+// How `root`'s stream names a component it refers to.
+std::string ReferenceText(const TComponent& c, const TComponent& root) {
+  const TComponent* owner = c.Owner();
+  if (owner == &root) return c.Name();
+  if (&c == &root) return "Owner";
+  if (owner && !owner->Name().empty() && !c.Name().empty()) {
+    for (const TComponent* o = owner; o; o = o->Owner())
+      if (o == &root) return ReferenceText(*owner, root) + "." + c.Name();
+    return owner->Name() + "." + c.Name();
+  }
+  if (!c.Name().empty()) return c.Name() + ".Owner";
+  return "";
+}
+
+class TComponentWriter {
+ public:
+  TComponentWriter(TStream& stream, TComponent& root) : out_(stream), root_(root) {}
+
+  void Write() {
+    out_.WriteBytes("TPF0");
+    WriteComponent(root_);
+    out_.Flush();
+  }
+
+ private:
+  void WriteComponent(TComponent& component) {
+    out_.WriteName(component.ClassName());
+    out_.WriteName(component.Name());
+    WriteProperties(component, "");
+    out_.WriteByte(0);
+    component.GetChildren([this](TComponent& child) { WriteComponent(child); }, root_);
+    out_.WriteByte(0);
+  }
+
+  void WriteProperties(TPersistent& object, const std::string& prefix) {
+    for (const TPropertyInfo& property : object.PublishedProperties())
+      WriteProperty(object, property, prefix);
+    for (const TDefinedProperty& defined : object.DefinedProperties())
+      if (defined.hasData(object)) WriteDefined(object, defined, prefix);
+  }
+
+  void WriteProperty(TPersistent& object, const TPropertyInfo& property,
+                     const std::string& prefix) {
+    if (property.stored && !property.stored(object)) return;
+    std::string path = prefix + std::string(property.name);
+    std::visit([&](const auto& access) { WriteValue(object, property, path, access); },
+               property.access);
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo& property, const std::string& path,
+                  const TOrdinalAccess& access) {
+    if (!access.set) return;
+    std::int64_t value = access.get(object);
+    if (property.defaultValue == value) return;
+    out_.WriteName(path);
+    const TTypeInfo& type = *property.type;
+    switch (property.kind) {
+      case TPropertyKind::Enumeration:
+        if (value < 0 || static_cast<std::size_t>(value) >= type.identifiers.size())
+          throw EWriteError(SWriteError);
+        out_.WriteIdent(type.identifiers[static_cast<std::size_t>(value)]);
+        break;
+      case TPropertyKind::Set:
+        out_.WriteSet(static_cast<std::uint32_t>(value), type.identifiers);
+        break;
+      case TPropertyKind::Int64:
+        out_.WriteInt64(value);
+        break;
+      default:
+        if (auto name = type.NameOf(value))
+          out_.WriteIdent(*name);
+        else
+          out_.WriteInteger(static_cast<std::int32_t>(value));
+    }
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
+                  const TFloatAccess& access) {
+    double value = access.get(object);
+    if (!access.set || value == 0) return;
+    out_.WriteName(path);
+    out_.WriteFloat(value);
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
+                  const TTextAccess& access) {
+    std::string value = access.get(object);
+    if (!access.set || value.empty()) return;
+    out_.WriteName(path);
+    out_.WriteString(value);
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
+                  const TObjectAccess& access) {
+    WriteProperties(access.get(object), path + ".");
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
+                  const TReferenceAccess& access) {
+    const TComponent* component = access.get(object);
+    if (!component || component->Name().empty()) return;
+    std::string text = ReferenceText(*component, root_);
+    if (text.empty()) return;
+    out_.WriteName(path);
+    out_.WriteIdent(text);
+  }
+
+  // No handler can be found among the root's published methods (it has none), so no event is
+  // written.
+  void WriteValue(TPersistent&, const TPropertyInfo&, const std::string&, const TEventAccess&) {}
+
+  void WriteDefined(TPersistent& object, const TDefinedProperty& defined,
+                    const std::string& prefix) {
+    out_.WriteName(prefix + std::string(defined.name));
+    switch (defined.kind) {
+      case TDefinedKind::Boolean:
+        out_.WriteBoolean(std::get<TOrdinalAccess>(defined.access).get(object) != 0);
+        break;
+      case TDefinedKind::Integer:
+        out_.WriteInteger(
+            static_cast<std::int32_t>(std::get<TOrdinalAccess>(defined.access).get(object)));
+        break;
+      case TDefinedKind::IntegerPair: {
+        auto [first, second] = std::get<TPairAccess>(defined.access).get(object);
+        out_.WriteTag(TValueTag::List);
+        out_.WriteInteger(first);
+        out_.WriteInteger(second);
+        out_.WriteByte(0);
+        break;
+      }
+      case TDefinedKind::Lines: {
+        // A line at a time, straight from the edit control.
+        TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
+        out_.WriteTag(TValueTag::List);
+        for (int i = 0, count = lines.Count(); i < count; ++i) out_.WriteString(lines[i]);
+        out_.WriteByte(0);
+        break;
+      }
+    }
+  }
+
+  TValueWriter out_;
+  TComponent& root_;
+};
+
+}  // namespace
+
+void WriteComponentStream(TStream& stream, TComponent& root) {
+  TComponentWriter(stream, root).Write();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The encodings that text takes inside a component stream. Text in the program is UTF-8.
+
+struct TUtf8Facts {
+  std::size_t utf16Length;  // code units
+  bool ascii;
+  bool valid;
+};
+// Facts about UTF-8 text, from one pass over it.
+TUtf8Facts InspectUtf8(std::string_view text);
+
+// Each ill-formed byte becomes U+FFFD, so that what a stream delivers is always valid UTF-8.
+std::string RepairUtf8(std::string_view text);
+// Appends valid UTF-8 text as UTF-16LE.
+void AppendUtf16Le(std::string& out, std::string_view text);
+// UTF-16LE bytes (an even count) as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
+// Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1 controls.
+std::string Windows1252ToUtf8(std::string_view bytes);

@@ -1,0 +1,288 @@
+#include "persistence/value_reader.h"
+
+#include <cstring>
+
+#include "persistence/extended_float.h"
+#include "persistence/stream_errors.h"
+#include "persistence/text_encoding.h"
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+
+[[noreturn]] void InvalidValue() {
+  throw EReadError("Invalid property value");
+}
+
+bool IsIntegerTag(TValueTag tag) {
+  return tag == TValueTag::Int8 || tag == TValueTag::Int16 || tag == TValueTag::Int32;
+}
+
+}  // namespace
+
+TValueReader::TValueReader(TStream& stream) : stream_(stream), buffer_(BufferSize) {
+  bufferStart_ = static_cast<std::uint64_t>(stream_.Position());
+  std::int64_t size = stream_.Size();
+  end_ = std::max<std::uint64_t>(static_cast<std::uint64_t>(size), bufferStart_);
+}
+
+TValueReader::~TValueReader() {
+  try {
+    stream_.SetPosition(static_cast<std::int64_t>(Position()));
+  } catch (...) {
+    // The stream's position after a failed seek is the stream's own business.
+  }
+}
+
+void TValueReader::Fill() {
+  bufferStart_ += bufferLen_;
+  bufferPos_ = 0;
+  bufferLen_ = 0;
+  std::uint64_t want = std::min<std::uint64_t>(BufferSize, end_ - bufferStart_);
+  if (want == 0) return;
+  std::int64_t got = stream_.Read(buffer_.data(), static_cast<std::int64_t>(want));
+  if (got <= 0) throw EReadError(SReadError);
+  bufferLen_ = static_cast<std::size_t>(got);
+}
+
+void TValueReader::Read(void* out, std::uint64_t count) {
+  if (count > Remaining()) throw EReadError(SReadError);
+  char* to = static_cast<char*>(out);
+  while (count > 0) {
+    if (bufferPos_ == bufferLen_) Fill();
+    std::size_t n = std::min<std::uint64_t>(count, bufferLen_ - bufferPos_);
+    std::memcpy(to, buffer_.data() + bufferPos_, n);
+    bufferPos_ += n;
+    to += n;
+    count -= n;
+  }
+}
+
+std::uint8_t TValueReader::PeekByte() {
+  if (bufferPos_ == bufferLen_) {
+    if (Remaining() == 0) throw EReadError(SReadError);
+    Fill();
+  }
+  return static_cast<std::uint8_t>(buffer_[bufferPos_]);
+}
+
+std::uint8_t TValueReader::ReadByte() {
+  std::uint8_t byte = PeekByte();
+  ++bufferPos_;
+  return byte;
+}
+
+std::string TValueReader::ReadBytes(std::uint64_t count) {
+  if (count > Remaining()) throw EReadError(SReadError);
+  std::string bytes(count, '\0');
+  Read(bytes.data(), count);
+  return bytes;
+}
+
+bool TValueReader::EndOfList() {
+  if (PeekByte() != 0) return false;
+  ++bufferPos_;
+  return true;
+}
+
+std::uint64_t TValueReader::ReadLE(int size) {
+  unsigned char bytes[8];
+  Read(bytes, static_cast<std::uint64_t>(size));
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+std::uint64_t TValueReader::ReadCount(int unitSize) {
+  std::uint64_t count = ReadLE(4);
+  if (count * static_cast<std::uint64_t>(unitSize) > Remaining()) throw EReadError(SReadError);
+  return count;
+}
+
+std::string TValueReader::ReadName() {
+  std::string bytes = ReadBytes(ReadByte());
+  return InspectUtf8(bytes).valid ? bytes : RepairUtf8(bytes);
+}
+
+std::int64_t TValueReader::ReadIntegerPayload(TValueTag tag) {
+  switch (tag) {
+    case TValueTag::Int8:
+      return static_cast<std::int8_t>(ReadLE(1));
+    case TValueTag::Int16:
+      return static_cast<std::int16_t>(ReadLE(2));
+    case TValueTag::Int32:
+      return static_cast<std::int32_t>(ReadLE(4));
+    case TValueTag::Int64:
+      return static_cast<std::int64_t>(ReadLE(8));
+    default:
+      InvalidValue();
+  }
+}
+
+std::int32_t TValueReader::ReadInteger() {
+  TValueTag tag = ReadTag();
+  if (!IsIntegerTag(tag)) InvalidValue();
+  return static_cast<std::int32_t>(ReadIntegerPayload(tag));
+}
+
+std::int64_t TValueReader::ReadInt64() {
+  TValueTag tag = ReadTag();
+  if (!IsIntegerTag(tag) && tag != TValueTag::Int64) InvalidValue();
+  return ReadIntegerPayload(tag);
+}
+
+double TValueReader::ReadFloat() {
+  TValueTag tag = ReadTag();
+  if (tag == TValueTag::Extended) {
+    TExtended bytes;
+    Read(bytes.data(), bytes.size());
+    return ExtendedToDouble(bytes);
+  }
+  if (tag == TValueTag::Double) {
+    std::uint64_t bits = ReadLE(8);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  if (IsIntegerTag(tag) || tag == TValueTag::Int64)
+    return static_cast<double>(ReadIntegerPayload(tag));
+  InvalidValue();
+}
+
+std::string TValueReader::ReadString() {
+  switch (ReadTag()) {
+    case TValueTag::String:
+      return Windows1252ToUtf8(ReadBytes(ReadByte()));
+    case TValueTag::LString:
+      return Windows1252ToUtf8(ReadBytes(ReadCount(1)));
+    case TValueTag::WString:
+      return Utf16LeToUtf8(ReadBytes(ReadCount(2) * 2));
+    case TValueTag::Utf8String: {
+      std::string bytes = ReadBytes(ReadCount(1));
+      return InspectUtf8(bytes).valid ? bytes : RepairUtf8(bytes);
+    }
+    default:
+      InvalidValue();
+  }
+}
+
+std::string TValueReader::ReadIdent() {
+  switch (ReadTag()) {
+    case TValueTag::Ident:
+      return ReadName();
+    case TValueTag::False:
+      return "False";
+    case TValueTag::True:
+      return "True";
+    case TValueTag::Null:
+      return "Null";
+    case TValueTag::Nil:
+      return "nil";
+    default:
+      InvalidValue();
+  }
+}
+
+void TValueReader::ReadListBegin() {
+  if (PeekTag() == TValueTag::List) {
+    ReadByte();
+    return;
+  }
+  SkipValue();
+  InvalidValue();
+}
+
+void TValueReader::ReadListEnd() {
+  if (EndOfList()) return;
+  SkipValue();
+  InvalidValue();
+}
+
+bool TValueReader::SkipFlat(TValueTag tag) {
+  std::uint64_t size = 0;
+  switch (tag) {
+    case TValueTag::List:
+    case TValueTag::Collection:
+      return false;
+    case TValueTag::Int8:
+      size = 1;
+      break;
+    case TValueTag::Int16:
+      size = 2;
+      break;
+    case TValueTag::Int32:
+    case TValueTag::Single:
+      size = 4;
+      break;
+    case TValueTag::Extended:
+      size = 10;
+      break;
+    case TValueTag::Currency:
+    case TValueTag::Date:
+    case TValueTag::Int64:
+    case TValueTag::Double:
+      size = 8;
+      break;
+    case TValueTag::String:
+    case TValueTag::Ident:
+      size = ReadByte();
+      break;
+    case TValueTag::Binary:
+    case TValueTag::LString:
+    case TValueTag::Utf8String:
+      size = ReadCount(1);
+      break;
+    case TValueTag::WString:
+      size = ReadCount(2) * 2;
+      break;
+    case TValueTag::Set:
+      while (std::uint8_t length = ReadByte()) Skip(length);
+      return true;
+    default:  // no payload, or a tag that is skipped alone
+      return true;
+  }
+  Skip(size);
+  return true;
+}
+
+void TValueReader::Skip(std::uint64_t count) {
+  if (count > Remaining()) throw EReadError(SReadError);
+  while (count > 0) {
+    if (bufferPos_ == bufferLen_) Fill();
+    std::size_t n = std::min<std::uint64_t>(count, bufferLen_ - bufferPos_);
+    bufferPos_ += n;
+    count -= n;
+  }
+}
+
+void TValueReader::SkipValue() {
+  // Nested lists and collections are walked with an explicit stack, so that no input can exhaust
+  // the call stack; each level costs one byte of input and one byte here.
+  enum class Level : std::uint8_t { List, Items, Item };
+  std::vector<Level> open;
+  auto skipOne = [&](TValueTag tag) {
+    if (SkipFlat(tag)) return;
+    open.push_back(tag == TValueTag::List ? Level::List : Level::Items);
+  };
+  skipOne(ReadTag());
+  while (!open.empty()) {
+    if (EndOfList()) {
+      open.pop_back();
+      continue;
+    }
+    switch (open.back()) {
+      case Level::List:
+        skipOne(ReadTag());
+        break;
+      case Level::Items:
+        if (IsIntegerTag(PeekTag())) SkipFlat(ReadTag());
+        ReadByte();  // the item's list start
+        open.push_back(Level::Item);
+        break;
+      case Level::Item:
+        Skip(ReadByte());  // the property name
+        skipOne(ReadTag());
+        break;
+    }
+  }
+}

@@ -1,0 +1,129 @@
+#include "persistence/value_writer.h"
+
+#include <limits>
+
+#include "components/same_text.h"
+#include "persistence/extended_float.h"
+#include "persistence/stream_errors.h"
+#include "persistence/text_encoding.h"
+
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+
+}  // namespace
+
+TValueWriter::TValueWriter(TStream& stream) : stream_(stream) {
+  buffer_.reserve(BufferSize);
+}
+
+void TValueWriter::WriteBytes(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > BufferSize) Flush();
+  if (bytes.size() >= BufferSize)
+    stream_.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  else
+    buffer_.append(bytes);
+}
+
+void TValueWriter::Flush() {
+  stream_.WriteBuffer(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
+  buffer_.clear();
+}
+
+void TValueWriter::WriteLE(std::uint64_t value, int size) {
+  char bytes[8];
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  WriteBytes({bytes, static_cast<std::size_t>(size)});
+}
+
+void TValueWriter::WriteCount(std::size_t count) {
+  if (count > std::numeric_limits<std::uint32_t>::max()) throw EWriteError(SWriteError);
+  WriteLE(count, 4);
+}
+
+void TValueWriter::WriteName(std::string_view name) {
+  name = name.substr(0, 255);
+  WriteByte(static_cast<std::uint8_t>(name.size()));
+  WriteBytes(name);
+}
+
+void TValueWriter::WriteInteger(std::int32_t value) {
+  if (value >= -128 && value <= 127) {
+    WriteTag(TValueTag::Int8);
+    WriteLE(static_cast<std::uint8_t>(value), 1);
+  } else if (value >= -32768 && value <= 32767) {
+    WriteTag(TValueTag::Int16);
+    WriteLE(static_cast<std::uint16_t>(value), 2);
+  } else {
+    WriteTag(TValueTag::Int32);
+    WriteLE(static_cast<std::uint32_t>(value), 4);
+  }
+}
+
+void TValueWriter::WriteInt64(std::int64_t value) {
+  if (value >= std::numeric_limits<std::int32_t>::min() &&
+      value <= std::numeric_limits<std::int32_t>::max()) {
+    WriteInteger(static_cast<std::int32_t>(value));
+  } else {
+    WriteTag(TValueTag::Int64);
+    WriteLE(static_cast<std::uint64_t>(value), 8);
+  }
+}
+
+void TValueWriter::WriteFloat(double value) {
+  WriteTag(TValueTag::Extended);
+  TExtended bytes = DoubleToExtended(value);
+  WriteBytes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+void TValueWriter::WriteIdent(std::string_view ident) {
+  if (SameText(ident, "False")) {
+    WriteTag(TValueTag::False);
+  } else if (SameText(ident, "True")) {
+    WriteTag(TValueTag::True);
+  } else if (SameText(ident, "Null")) {
+    WriteTag(TValueTag::Null);
+  } else if (SameText(ident, "nil")) {
+    WriteTag(TValueTag::Nil);
+  } else {
+    WriteTag(TValueTag::Ident);
+    WriteName(ident);
+  }
+}
+
+void TValueWriter::WriteSet(std::uint32_t bits, std::span<const std::string_view> memberNames) {
+  WriteTag(TValueTag::Set);
+  for (std::size_t i = 0; i < memberNames.size() && i < 32; ++i)
+    if (bits & (std::uint32_t{1} << i)) WriteName(memberNames[i]);
+  WriteByte(0);
+}
+
+void TValueWriter::WriteString(std::string_view text) {
+  TUtf8Facts facts = InspectUtf8(text);
+  if (!facts.valid) {
+    WriteString(RepairUtf8(text));
+    return;
+  }
+  if (text.size() >= 2 * facts.utf16Length) {
+    WriteTag(TValueTag::WString);
+    WriteCount(facts.utf16Length);
+    scratch_.clear();
+    AppendUtf16Le(scratch_, text);
+    WriteBytes(scratch_);
+  } else if (facts.ascii) {
+    // Every other character takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
+    // is the same in both.
+    if (text.size() <= 255) {
+      WriteTag(TValueTag::String);
+      WriteByte(static_cast<std::uint8_t>(text.size()));
+    } else {
+      WriteTag(TValueTag::LString);
+      WriteCount(text.size());
+    }
+    WriteBytes(text);
+  } else {
+    WriteTag(TValueTag::Utf8String);
+    WriteCount(text.size());
+    WriteBytes(text);
+  }
+}

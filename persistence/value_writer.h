@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/stream.h"
+#include "persistence/value_tag.h"
+
+// Writes the values of a component stream, buffered; Flush hands the rest to the stream.
+class TValueWriter {
+ public:
+  explicit TValueWriter(TStream& stream);
+
+  void WriteBytes(std::string_view bytes);
+  void WriteByte(std::uint8_t byte) { WriteBytes({reinterpret_cast<const char*>(&byte), 1}); }
+  void WriteTag(TValueTag tag) { WriteByte(static_cast<std::uint8_t>(tag)); }
+  // A name string: a length byte and at most 255 bytes of UTF-8.
+  void WriteName(std::string_view name);
+
+  // The shortest of the 8-, 16- and 32-bit integer tags.
+  void WriteInteger(std::int32_t value);
+  // As an integer where it fits, else the 64-bit tag.
+  void WriteInt64(std::int64_t value);
+  void WriteFloat(double value);
+  // "False", "True", "Null" and "nil" as their own tags, any other as an identifier.
+  void WriteIdent(std::string_view ident);
+  void WriteBoolean(bool value) { WriteTag(value ? TValueTag::True : TValueTag::False); }
+  // The member names of the set bits, in ascending order.
+  void WriteSet(std::uint32_t bits, std::span<const std::string_view> memberNames);
+  // UTF-16 when that is no longer than UTF-8, Windows-1252 when that is the same bytes as UTF-8
+  // (ASCII), else UTF-8.
+  void WriteString(std::string_view text);
+
+  void Flush();
+
+ private:
+  void WriteLE(std::uint64_t value, int size);
+  void WriteCount(std::size_t count);
+
+  TStream& stream_;
+  std::string buffer_;
+  std::string scratch_;
+};

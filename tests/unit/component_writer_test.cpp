@@ -1,0 +1,160 @@
+#include "persistence/component_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "persistence/memory_stream.h"
+#include "persistence/resource_header.h"
+
+namespace {
+
+std::string WriteFile(TMemo& memo) {
+  TMemoryStream stream;
+  std::int64_t note = BeginResourceHeader(stream, "TMemo");
+  WriteComponentStream(stream, memo);
+  EndResourceHeader(stream, note);
+  return stream.Bytes();
+}
+
+std::string WriteStream(TMemo& memo) {
+  TMemoryStream stream;
+  WriteComponentStream(stream, memo);
+  return stream.Bytes();
+}
+
+TEST(ComponentWriter, EditorWithoutTextIs246Bytes) {
+  EditorWindow window;
+  window.memo->Lines().Clear();
+  std::string file = WriteFile(*window.memo);
+  ASSERT_EQ(file.size(), 246u);
+  EXPECT_EQ(file.substr(11, 4), Bytes({0xE7, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(file, MemoHeader(231) + EditorStream());
+}
+
+TEST(ComponentWriter, EditorWithTheDefaultPageTemplate) {
+  EditorWindow window;
+  window.SetLines({"<html>", "<head>", "<title></title>", "<script type=\"text/javascript\">",
+                   "alert(\"Hi\");", "</script>", "</head>", "<body>", "Brambleby<hr/>",
+                   "Edit -> F5", "</body>", "</html>"});
+  std::string lines;
+  for (const char* line :
+       {"<html>", "<head>", "<title></title>", "<script type=\"text/javascript\">",
+        "alert(\"Hi\");", "</script>", "</head>", "<body>", "Brambleby<hr/>", "Edit -> F5",
+        "</body>", "</html>"})
+    lines += Bytes({0x06}) + Name(line);
+  std::string stream = EditorStream(lines);
+  EXPECT_EQ(WriteFile(*window.memo), MemoHeader(stream.size()) + stream);
+}
+
+struct TLinesCase {
+  const char* what;
+  std::string text;
+  std::string lines;  // the value bytes of the list, without its start and end
+};
+
+class LinesEncoding : public testing::TestWithParam<TLinesCase> {};
+
+TEST_P(LinesEncoding, StoresEachLineByTheStringRule) {
+  EditorWindow window;
+  window.memo->SetText(GetParam().text);
+  EXPECT_EQ(WriteStream(*window.memo), EditorStream(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, LinesEncoding,
+    testing::Values(
+        TLinesCase{"empty line inside", "a\r\n\r\nb",
+                   Bytes({0x06, 1, 'a', 0x12, 0, 0, 0, 0, 0x06, 1, 'b'})},
+        TLinesCase{"html", "<html>", Bytes({0x06, 0x06, 0x3C, 0x68, 0x74, 0x6D, 0x6C, 0x3E})},
+        TLinesCase{"chinese", "刷新", Bytes({0x12, 0x02, 0, 0, 0, 0x37, 0x52, 0xB0, 0x65})},
+        TLinesCase{
+            "mixed", "F5 刷新",
+            Bytes({0x14, 0x09, 0, 0, 0, 0x46, 0x35, 0x20, 0xE5, 0x88, 0xB7, 0xE6, 0x96, 0xB0})},
+        TLinesCase{"cafe", "café", Bytes({0x14, 0x05, 0, 0, 0, 'c', 'a', 'f', 0xC3, 0xA9})},
+        TLinesCase{"e acute", "é", Bytes({0x12, 0x01, 0, 0, 0, 0xE9, 0x00})},
+        TLinesCase{"outside the basic plane", "😀",
+                   Bytes({0x12, 0x02, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE})},
+        TLinesCase{"ascii 255", std::string(255, 'x'), Bytes({0x06, 0xFF}) + std::string(255, 'x')},
+        TLinesCase{"ascii 300", std::string(300, 'x'),
+                   Bytes({0x0C, 0x2C, 0x01, 0, 0}) + std::string(300, 'x')},
+        TLinesCase{"longer than 4096 code units", std::string(5000, 'y'),
+                   Bytes({0x0C, 0x88, 0x13, 0, 0}) + std::string(5000, 'y')},
+        TLinesCase{"one final line break", "a\r\nb\r\n", Bytes({0x06, 1, 'a', 0x06, 1, 'b'})},
+        TLinesCase{"two final line breaks", "a\r\n\r\n", Bytes({0x06, 1, 'a', 0x12, 0, 0, 0, 0})},
+        TLinesCase{"ill-formed UTF-8 stored as U+FFFD", "a\xFF",
+                   Bytes({0x12, 0x02, 0, 0, 0, 'a', 0, 0xFD, 0xFF})}),
+    [](const auto& test) {
+      std::string name;
+      for (char c : std::string(test.param.what)) name += std::isalnum(c) ? c : '_';
+      return name;
+    });
+
+TEST(ComponentWriter, ExplicitHeightAfterAHeightChangeByAlignment) {
+  EditorWindow window;
+  window.memo->Lines().Clear();
+  window.memo->SetBoundsByAlign(0, 0, 289, 400);
+  EXPECT_EQ(WriteStream(*window.memo),
+            EditorStream("", Name("ExplicitHeight") + Bytes({0x03, 0x2F, 0x01}),
+                         Bytes({0x03, 0x90, 0x01})));
+}
+
+TEST(ComponentWriter, NoExplicitRecordAfterADirectWidthChange) {
+  EditorWindow window;
+  window.memo->Lines().Clear();
+  window.memo->SetBoundsByAlign(0, 0, 289, 400);
+  window.memo->SetWidth(289);
+  EXPECT_EQ(WriteStream(*window.memo), EditorStream("", "", Bytes({0x03, 0x90, 0x01})));
+}
+
+TEST(ComponentWriter, FontHeightFollowsTheScreen) {
+  for (auto [ppi, height] : {std::pair{96, -13}, {120, -17}, {144, -20}}) {
+    EditorWindow window(ppi);
+    window.memo->Lines().Clear();
+    EXPECT_EQ(window.memo->Font().Height(), height) << ppi;
+    EXPECT_EQ(WriteStream(*window.memo),
+              EditorStream("", "", Bytes({0x03, 0x2F, 0x01}),
+                           Bytes({0x02, static_cast<std::uint8_t>(height)})))
+        << ppi;
+  }
+}
+
+TEST(ComponentWriter, WritingTwiceGivesTheSameBytes) {
+  EditorWindow window;
+  EXPECT_EQ(WriteFile(*window.memo), WriteFile(*window.memo));
+}
+
+TEST(ComponentWriter, SettingsOffTheirDefaultsAreWritten) {
+  EditorWindow window;
+  window.memo->Lines().Clear();
+  window.memo->SetColor(clCream);
+  window.memo->SetAnchors({akTop, akRight});
+  window.memo->SetCursor(-5);
+  window.memo->Font().SetStyle({fsBold, fsStrikeOut});
+  window.memo->Margins().SetBottom(0);
+  window.memo->SetHint("h");
+  window.memo->SetWordWrap(false);
+  std::string s = WriteStream(*window.memo);
+  // In table order: Cursor, Margins, Anchors, Color, the font, WordWrap.
+  std::string expected = Name("Cursor") + Bytes({0x02, 0xFB}) + Name("Hint") + Bytes({0x06}) +
+                         Name("h") + Name("Margins.Bottom") + Bytes({0x02, 0x00}) + Name("Align") +
+                         Bytes({0x07}) + Name("alLeft") + Name("Anchors") + Bytes({0x0B}) +
+                         Name("akTop") + Name("akRight") + Bytes({0x00}) + Name("Color") +
+                         Bytes({0x07}) + Name("clCream");
+  EXPECT_NE(s.find(expected), std::string::npos);
+  EXPECT_NE(s.find(Name("Font.Style") + Bytes({0x0B}) + Name("fsBold") + Name("fsStrikeOut") +
+                   Bytes({0x00})),
+            std::string::npos);
+  EXPECT_NE(s.find(Name("WordWrap") + Bytes({0x08})), std::string::npos);
+}
+
+TEST(ComponentWriter, ParentFontLeavesTheFontOut) {
+  EditorWindow window;
+  window.memo->Lines().Clear();
+  window.memo->SetParentFont(true);
+  EXPECT_EQ(window.memo->Font().Name(), "Tahoma");
+  std::string s = WriteStream(*window.memo);
+  EXPECT_EQ(s.find("Font."), std::string::npos);
+  EXPECT_EQ(s.find("ParentFont"), std::string::npos);
+}
+
+}  // namespace

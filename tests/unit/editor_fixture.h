@@ -1,0 +1,100 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "components/form.h"
+#include "components/memo.h"
+#include "components/memory_edit_control.h"
+#include "components/popup_menu.h"
+#include "components/screen.h"
+
+// Bytes written out one by one.
+inline std::string Bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+
+// A name string: its length byte and its bytes.
+inline std::string Name(std::string_view name) {
+  return static_cast<char>(name.size()) + std::string(name);
+}
+
+// The window as the program builds it: Form1 owning Memo1 (over an in-memory edit control),
+// PopupMenu1 and its item N1, with the editor set up as at the end of the window's creation
+// handler, before the state file is read.
+struct EditorWindow {
+  TMemoryEditControl control;
+  TForm form{nullptr};
+  TMemo* memo;
+  TPopupMenu* popupMenu;
+  TMenuItem* item;
+
+  explicit EditorWindow(int pixelsPerInch = 96) {
+    Screen().SetPixelsPerInch(pixelsPerInch);
+    form.SetName("Form1");
+    form.Font().SetName("Tahoma");
+    form.Font().SetHeight(-11);
+    form.SetColor(clBtnFace);
+    memo = new TMemo(&form, control);
+    memo->SetName("Memo1");
+    memo->SetParent(&form);
+    popupMenu = new TPopupMenu(&form);
+    popupMenu->SetName("PopupMenu1");
+    item = new TMenuItem(&form);
+    item->SetName("N1");
+    item->SetCaption("刷新");
+    item->SetShortCut(116);
+    popupMenu->Add(*item);
+    memo->SetBounds(0, 0, 289, 303);
+    memo->SetAlign(alLeft);
+    memo->Lines().Add("Memo1");
+    memo->SetPopupMenu(popupMenu);
+    memo->SetTabOrder(0);
+    memo->SetScrollBars(ssBoth);
+    memo->Font().SetName("Verdana");
+    memo->Font().SetSize(10);
+    memo->Font().SetColor(clMaroon);
+  }
+  ~EditorWindow() { Screen().SetPixelsPerInch(96); }
+
+  void SetLines(std::initializer_list<std::string_view> lines) {
+    memo->Lines().Clear();
+    for (std::string_view line : lines) memo->Lines().Add(line);
+  }
+};
+
+// The component stream of that editor, 289 by 303 at 96 pixels per inch, with `lines` as the
+// value bytes of "Lines.Strings" (none: no record) and `tail` before the end of its properties.
+inline std::string EditorStream(const std::string& lines = "", const std::string& tail = "",
+                                const std::string& height = Bytes({0x03, 0x2F, 0x01}),
+                                const std::string& fontHeight = Bytes({0x02, 0xF3})) {
+  std::string s = "TPF0" + Name("TMemo") + Name("Memo1");
+  s += Name("Left") + Bytes({0x02, 0x00});
+  s += Name("Top") + Bytes({0x02, 0x00});
+  s += Name("Width") + Bytes({0x03, 0x21, 0x01});
+  s += Name("Height") + height;
+  s += Name("Align") + Bytes({0x07}) + Name("alLeft");
+  s += Name("Font.Charset") + Bytes({0x07}) + Name("DEFAULT_CHARSET");
+  s += Name("Font.Color") + Bytes({0x07}) + Name("clMaroon");
+  s += Name("Font.Height") + fontHeight;
+  s += Name("Font.Name") + Bytes({0x06}) + Name("Verdana");
+  s += Name("Font.Style") + Bytes({0x0B, 0x00});
+  if (!lines.empty()) s += Name("Lines.Strings") + Bytes({0x01}) + lines + Bytes({0x00});
+  s += Name("ParentFont") + Bytes({0x08});
+  s += Name("PopupMenu") + Bytes({0x07}) + Name("Form1.PopupMenu1");
+  s += Name("ScrollBars") + Bytes({0x07}) + Name("ssBoth");
+  s += Name("TabOrder") + Bytes({0x02, 0x00});
+  s += tail;
+  s += Bytes({0x00, 0x00});
+  return s;
+}
+
+// The 16-bit resource header for "TMemo" with the given data size.
+inline std::string MemoHeader(std::size_t size) {
+  return Bytes({0xFF, 0x0A, 0x00, 'T', 'M', 'E', 'M', 'O', 0x00, 0x30, 0x10,
+                static_cast<int>(size & 0xFF), static_cast<int>((size >> 8) & 0xFF),
+                static_cast<int>((size >> 16) & 0xFF), static_cast<int>(size >> 24)});
+}
