@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class TMemo;
+
+// Where the editor is kept between runs: beside the executable, named as it is, with ".dat".
+std::string EditorStateFilePath();
+
+// Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.
+void ReadEditorStateFile(const std::string& path, TMemo& editor);
+
+// Replaces the file with the editor as it stands. On any failure the old file stays as it was.
+void WriteEditorStateFile(const std::string& path, TMemo& editor);
+
+// Keeps a copy of the file at `path` as path + ".bak" (replacing an older copy), so that a state
+// file that could not be read is not lost when the next write replaces it.
+void BackUpEditorStateFile(const std::string& path);

@@ -1,0 +1,35 @@
+#include "persistence/file_errors.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The system's text for an error, without the trailing full stops and white space that would
+// clash with the message around it.
+std::string ErrorText(int error) {
+  std::string text = std::error_code(error, std::generic_category()).message();
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+    text.pop_back();
+  return text;
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::path full = std::filesystem::absolute(path, ignored);
+  return full.empty() ? path : full.lexically_normal().string();
+}
+
+std::string Detail(const std::string& path, int error) {
+  return "\"" + FullPath(path) + "\". " + ErrorText(error);
+}
+
+}  // namespace
+
+EFOpenError OpenFileError(const std::string& path, int error) {
+  return EFOpenError("Cannot open file " + Detail(path, error));
+}
+
+EFCreateError CreateFileError(const std::string& path, int error) {
+  return EFCreateError("Cannot create file " + Detail(path, error));
+}

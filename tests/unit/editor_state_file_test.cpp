@@ -1,0 +1,171 @@
+#include "persistence/editor_state_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "persistence/stream_errors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder per test, with the state file's path in it.
+class EditorStateFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brambleby-state-XXXXXX";
+    folder = mkdtemp(pattern);
+    path = (folder / "brambleby.dat").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Everything in the folder, so that a left-over temporary file shows.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+  std::string path;
+  EditorWindow window;
+};
+
+TEST_F(EditorStateFileTest, WritesTheEditorAndReadsItBack) {
+  window.memo->Lines().Clear();
+  WriteEditorStateFile(path, *window.memo);
+  std::string stream = EditorStream();
+  EXPECT_EQ(ReadAll(path), MemoHeader(stream.size()) + stream);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+
+  EditorWindow next;
+  next.memo->SetScrollBars(ssNone);
+  ReadEditorStateFile(path, *next.memo);
+  EXPECT_EQ(next.memo->ScrollBars(), ssBoth);
+  EXPECT_EQ(next.memo->Text(), "Memo1\r\n");
+}
+
+TEST_F(EditorStateFileTest, ReplacesAnOlderFileAndKeepsItsPermissions) {
+  WriteAll(path, "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  WriteEditorStateFile(path, *window.memo);
+  EXPECT_NE(ReadAll(path), "old");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+struct CreateFailure {
+  const char* name;
+  void (*prepare)(const fs::path& folder, const std::string& path);
+  const char* systemText;
+};
+
+TEST_F(EditorStateFileTest, FailsToCreateAndLeavesWhatWasThere) {
+  const CreateFailure cases[] = {
+      {"a directory of that name",
+       [](const fs::path&, const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+      {"a missing folder", [](const fs::path& f, const std::string&) { fs::remove_all(f); },
+       "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(folder);
+    c.prepare(folder, path);
+    bool existed = fs::exists(path);
+    try {
+      WriteEditorStateFile(path, *window.memo);
+      ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& error) {
+      EXPECT_EQ(error.Message(), "Cannot create file \"" + path + "\". " + c.systemText);
+    }
+    EXPECT_EQ(fs::exists(path), existed);
+    if (fs::exists(folder)) {
+      EXPECT_EQ(Entries().size(), existed ? 1u : 0u);
+    }
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(EditorStateFileTest, AFileThatAnotherCopyHoldsIsNotReplaced) {
+  WriteAll(path, "old");
+  int reader = ::open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+  EXPECT_THROW(WriteEditorStateFile(path, *window.memo), EFCreateError);
+  ::close(reader);
+  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+// A disk that fills up part-way: the file-size limit makes the write stop short, as a full disk
+// does.
+TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
+  WriteEditorStateFile(path, *window.memo);
+  std::string old = ReadAll(path);
+  window.memo->Lines().Add(std::string(100000, 'x'));
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  try {
+    WriteEditorStateFile(path, *window.memo);
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& error) {
+    EXPECT_EQ(error.Message(), "Stream write error");
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+TEST_F(EditorStateFileTest, ReadingAMissingFileNamesItsPath) {
+  try {
+    ReadEditorStateFile(path, *window.memo);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), "Cannot open file \"" + path + "\". No such file or directory");
+  }
+}
+
+TEST_F(EditorStateFileTest, BackUpKeepsTheFileBesideItself) {
+  WriteAll(path, "unreadable");
+  WriteAll(path + ".bak", "older copy");
+  BackUpEditorStateFile(path);
+  EXPECT_EQ(ReadAll(path + ".bak"), "unreadable");
+  EXPECT_EQ(ReadAll(path), "unreadable");
+  EXPECT_EQ((Entries()), (std::vector<std::string>{"brambleby.dat", "brambleby.dat.bak"}));
+}
+
+TEST(EditorStateFilePath, IsTheExecutablesPathWithDat) {
+  std::string path = EditorStateFilePath();
+  EXPECT_EQ(fs::path(path).filename(), "unit_tests.dat");
+  EXPECT_EQ(fs::path(path).parent_path(), fs::canonical("/proc/self/exe").parent_path());
+}
+
+}  // namespace
