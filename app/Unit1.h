@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "components/form.h"
+#include "components/memo.h"
+#include "components/popup_menu.h"
+#include "widgets/form_window.h"
+#include "widgets/gtk_edit_control.h"
+#include "widgets/panel.h"
+#include "widgets/popup_menu_view.h"
+#include "widgets/splitter.h"
+#include "widgets/web_browser.h"
+
+// The main window: the editor on the left, the splitter at its right edge, the preview panel
+// taking the rest. It owns its six components.
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* owner);
+
+  const char* ClassName() const override { return "TForm1"; }
+
+  TPanel* Panel1;
+  TMemo* Memo1;
+  TSplitter* Splitter1;
+  TWebBrowser* WebBrowser1;
+  TPopupMenu* PopupMenu1;
+  TMenuItem* N1;
+
+  void FormCreate(TComponent* sender);
+  void FormClose(TComponent* sender, TCloseAction& action);
+  void N1Click(TComponent* sender);
+
+  TFormWindow& Window() { return window_; }
+  TGtkEditControl& EditControl() { return editControl_; }
+  TPopupMenuView& PopupMenuView() { return popupMenuView_; }
+  // Shows the window, the keyboard focus in the editor.
+  void Show();
+
+ private:
+  void CreateComponents();
+  void ShowTemplate();
+
+  // These go before the components, which the base class frees: the window's layout lets go of
+  // every widget first, and the memo does not touch its control when it goes.
+  TGtkEditControl editControl_;
+  TFormWindow window_;
+  TPopupMenuView popupMenuView_;
+};

@@ -1,0 +1,48 @@
+#include "app/application.h"
+
+#include <gtkmm/application.h>
+
+#include "app/error_box.h"
+#include "app/main_form.h"
+extern "C" {
+#include "brambleby_resources.h"
+}
+#include "components/screen.h"
+#include "widgets/screen_metrics.h"
+
+namespace {
+
+// Also the resource path of the compiled-in icon and the icon's name.
+constexpr char ApplicationId[] = "org.brambleby.Brambleby";
+
+}  // namespace
+
+void CatchEscapedErrors() {
+  Glib::add_exception_handler([] { ShowStandardErrorBox(std::current_exception()); });
+}
+
+int RunApplication() {
+  // Not unique: every start is a process of its own with its own window.
+  auto application = Gtk::Application::create(ApplicationId, Gio::Application::Flags::NON_UNIQUE);
+  brambleby_resources_register_resource();
+  CatchEscapedErrors();
+  std::unique_ptr<TForm1> form;
+  int exitCode = 0;
+  application->signal_activate().connect([&] {
+    try {
+      Gtk::Window::set_default_icon_name(ApplicationId);
+      Screen().SetPixelsPerInch(DisplayPixelsPerInch());
+      form = CreateMainForm();
+      application->add_window(form->Window());
+      form->Show();
+    } catch (...) {
+      form.reset();
+      ShowStartupErrorBox(std::current_exception());
+      exitCode = 1;
+    }
+  });
+  // The command line is not read: no argument reaches the application.
+  const int status = application->run(0, nullptr);
+  form.reset();
+  return exitCode != 0 ? exitCode : status;
+}

@@ -1,0 +1,29 @@
+#include "app/application_title.h"
+
+#include <glib.h>
+
+#include <filesystem>
+#include <memory>
+
+const std::string& ExecutablePath() {
+  // The whole path, however long: a path cut short would give a wrong title and a wrong state file.
+  static const std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
+  return path;
+}
+
+std::string TitleFromExecutablePath(std::string_view path) {
+  std::string_view name = path.substr(path.find_last_of('/') + 1);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) return {};
+  const char* second = g_utf8_find_next_char(name.data(), name.data() + name.size());
+  if (!second) return std::string(name);
+  const auto firstLength = static_cast<std::size_t>(second - name.data());
+  std::unique_ptr<char, decltype(&g_free)> rest(
+      g_utf8_strdown(second, static_cast<gssize>(name.size() - firstLength)), g_free);
+  return std::string(name.substr(0, firstLength)) + rest.get();
+}
+
+const std::string& ApplicationTitle() {
+  static const std::string title = TitleFromExecutablePath(ExecutablePath());
+  return title;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <glib.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+// The bytes the preview gets: the editor's text in UTF-8, unaltered (no byte-order mark, no
+// terminating zero, line breaks as they are). The bytes own the text.
+GBytes* PreviewBytes(std::string text);
+
+// Has the web view render `text` from memory, as a page at "about:blank": no file, no address.
+void LoadPreview(WebKitWebView* view, std::string text);

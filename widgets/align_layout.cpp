@@ -1,0 +1,205 @@
+#include "widgets/align_layout.h"
+
+#include <gdkmm/texture.h>
+#include <gtk/gtk.h>
+#include <gtkmm/snapshot.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "components/control.h"
+
+namespace {
+
+struct TSpace {
+  int left, top, right, bottom;
+};
+
+// Where a control stands along the edge it is aligned to: the one nearer the edge goes first, and
+// of two at the same place the thinner one (a collapsed editor stays before its splitter).
+using TEdgeOrder = std::pair<int, int>;
+
+struct TAlignRule {
+  TAlign align;
+  TEdgeOrder (*order)(const TControl&);
+  void (*place)(TControl&, TSpace&);
+};
+
+int Extent(int from, int to) {
+  return std::max(0, to - from);
+}
+
+constexpr TAlignRule AlignRules[] = {
+    {alTop,
+     [](const TControl& c) {
+       return TEdgeOrder{c.Top(), c.Top() + c.Height()};
+     },
+     [](TControl& c, TSpace& s) {
+       c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), c.Height());
+       s.top += c.Height();
+     }},
+    {alBottom,
+     [](const TControl& c) {
+       return TEdgeOrder{-(c.Top() + c.Height()), -c.Top()};
+     },
+     [](TControl& c, TSpace& s) {
+       c.SetBoundsByAlign(s.left, s.bottom - c.Height(), Extent(s.left, s.right), c.Height());
+       s.bottom -= c.Height();
+     }},
+    {alLeft,
+     [](const TControl& c) {
+       return TEdgeOrder{c.Left(), c.Left() + c.Width()};
+     },
+     [](TControl& c, TSpace& s) {
+       c.SetBoundsByAlign(s.left, s.top, c.Width(), Extent(s.top, s.bottom));
+       s.left += c.Width();
+     }},
+    {alRight,
+     [](const TControl& c) {
+       return TEdgeOrder{-(c.Left() + c.Width()), -c.Left()};
+     },
+     [](TControl& c, TSpace& s) {
+       c.SetBoundsByAlign(s.right - c.Width(), s.top, c.Width(), Extent(s.top, s.bottom));
+       s.right -= c.Width();
+     }},
+    {alClient, [](const TControl&) { return TEdgeOrder{}; },
+     [](TControl& c, TSpace& s) {
+       c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), Extent(s.top, s.bottom));
+     }},
+};
+
+// How many layouts are allocating their children now: a layout aligned meanwhile is allocated
+// in the same pass and need not ask for another.
+int allocating = 0;
+
+// The splitter's bar: a one-pixel black and white checkerboard, so that it shows on any background.
+Glib::RefPtr<Gdk::Texture> CheckerTexture() {
+  static const Glib::RefPtr<Gdk::Texture> texture = [] {
+    constexpr int Size = 8;
+    std::array<guint8, Size * Size * 4> pixels{};
+    for (int y = 0; y < Size; ++y) {
+      for (int x = 0; x < Size; ++x) {
+        const guint8 value = (x + y) % 2 ? 255 : 0;
+        guint8* pixel = &pixels[static_cast<std::size_t>((y * Size + x) * 4)];
+        pixel[0] = pixel[1] = pixel[2] = value;
+        pixel[3] = 255;
+      }
+    }
+    GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
+    GdkTexture* made = gdk_memory_texture_new(Size, Size, GDK_MEMORY_R8G8B8A8, bytes, Size * 4);
+    g_bytes_unref(bytes);
+    return Glib::wrap(made);
+  }();
+  return texture;
+}
+
+}  // namespace
+
+void AlignControls(TControl& parent) {
+  TSpace space{0, 0, parent.ClientWidth(), parent.ClientHeight()};
+  for (const TAlignRule& rule : AlignRules) {
+    std::vector<TControl*> aligned;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+      TControl* child = parent.Controls(i);
+      if (child->Visible() && child->Align() == rule.align) aligned.push_back(child);
+    }
+    std::stable_sort(aligned.begin(), aligned.end(), [&](const TControl* a, const TControl* b) {
+      return rule.order(*a) < rule.order(*b);
+    });
+    for (TControl* child : aligned) rule.place(*child, space);
+  }
+}
+
+TAlignLayout::TAlignLayout(TControl& model) : model_(model) {
+  set_overflow(Gtk::Overflow::HIDDEN);
+}
+
+TAlignLayout::~TAlignLayout() {
+  for (const TChild& child : children_) child.widget->unparent();
+  for (Gtk::Popover* popover : popovers_) popover->unparent();
+}
+
+void TAlignLayout::Add(TControl& control, Gtk::Widget& widget) {
+  children_.push_back({&control, &widget});
+  widget.set_parent(*this);
+  Realign();
+}
+
+void TAlignLayout::Remove(Gtk::Widget& widget) {
+  std::erase_if(children_, [&](const TChild& child) { return child.widget == &widget; });
+  widget.unparent();
+}
+
+void TAlignLayout::AddPopover(Gtk::Popover& popover) {
+  popovers_.push_back(&popover);
+  popover.set_parent(*this);
+}
+
+void TAlignLayout::Realign() {
+  if (aligning_) return;
+  aligning_ = true;
+  AlignControls(model_);
+  aligning_ = false;
+  if (allocating == 0) queue_allocate();
+}
+
+void TAlignLayout::SetDragBar(std::optional<Gdk::Rectangle> bar) {
+  dragBar_ = bar;
+  queue_draw();
+}
+
+void TAlignLayout::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
+                                 int& minimumBaseline, int& naturalBaseline) const {
+  // Any size will do: the children follow it. The model's size is the one to start with.
+  minimum = 0;
+  natural = orientation == Gtk::Orientation::HORIZONTAL ? model_.Width() : model_.Height();
+  minimumBaseline = naturalBaseline = -1;
+}
+
+void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
+  ++allocating;
+  model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
+  Realign();
+  for (const TChild& child : children_) Place(child);
+  for (Gtk::Popover* popover : popovers_) popover->present();
+  --allocating;
+}
+
+void TAlignLayout::Place(const TChild& child) {
+  const TControl& control = *child.control;
+  const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
+  child.widget->set_child_visible(shown);
+  if (!shown) return;
+  // A widget gets at least its minimum size; what lies beyond its control's bounds is clipped
+  // when drawing.
+  int minimumWidth, minimumHeight, natural, baseline;
+  child.widget->measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, natural, baseline,
+                        baseline);
+  child.widget->measure(Gtk::Orientation::VERTICAL, std::max(minimumWidth, control.Width()),
+                        minimumHeight, natural, baseline, baseline);
+  child.widget->size_allocate(
+      Gtk::Allocation(control.Left(), control.Top(), std::max(minimumWidth, control.Width()),
+                      std::max(minimumHeight, control.Height())),
+      -1);
+}
+
+void TAlignLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+  for (const TChild& child : children_) {
+    const TControl& control = *child.control;
+    snapshot->push_clip(
+        Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
+    snapshot_child(*child.widget, snapshot);
+    snapshot->pop();
+  }
+  if (dragBar_) {
+    snapshot->push_repeat(*dragBar_, Gdk::Rectangle(dragBar_->get_x(), dragBar_->get_y(), 8, 8));
+    snapshot->append_texture(CheckerTexture(),
+                             Gdk::Rectangle(dragBar_->get_x(), dragBar_->get_y(), 8, 8));
+    snapshot->pop();
+  }
+}
+
+void RealignParentOf(Gtk::Widget& widget) {
+  if (auto* layout = dynamic_cast<TAlignLayout*>(widget.get_parent())) layout->Realign();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtkmm/popover.h>
+#include <gtkmm/widget.h>
+
+#include <optional>
+#include <vector>
+
+class TControl;
+
+// Places the visible children of `parent` in its client area, as their alignment says: top,
+// bottom, left and right ones in turn take their edge of the space left (in the order of their
+// positions along it), client ones take what remains, the others stay where they are. The bounds
+// are set through SetBoundsByAlign, so the explicit bounds stay.
+void AlignControls(TControl& parent);
+
+// The screen side of a control that holds others (the window, a panel): each child widget sits at
+// its control's bounds, and a change of size aligns the children again.
+class TAlignLayout : public Gtk::Widget {
+ public:
+  explicit TAlignLayout(TControl& model);
+  ~TAlignLayout() override;
+
+  // Children are added in stacking order: the first lies lowest.
+  void Add(TControl& control, Gtk::Widget& widget);
+  void Remove(Gtk::Widget& widget);
+  // A popover shown over this layout; it stays parented here.
+  void AddPopover(Gtk::Popover& popover);
+  // A child's bounds, alignment or visibility changed.
+  void Realign();
+  // A bar over the children (a splitter's prospective position), or none.
+  void SetDragBar(std::optional<Gdk::Rectangle> bar);
+  std::optional<Gdk::Rectangle> DragBar() const { return dragBar_; }
+
+ protected:
+  void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
+                     int& minimumBaseline, int& naturalBaseline) const override;
+  void size_allocate_vfunc(int width, int height, int baseline) override;
+  void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+ private:
+  struct TChild {
+    TControl* control;
+    Gtk::Widget* widget;
+  };
+
+  void Place(const TChild& child);
+
+  TControl& model_;
+  std::vector<TChild> children_;
+  std::vector<Gtk::Popover*> popovers_;
+  std::optional<Gdk::Rectangle> dragBar_;
+  bool aligning_ = false;
+};
+
+// Has the layout that holds `widget`, if any, align its children again.
+void RealignParentOf(Gtk::Widget& widget);

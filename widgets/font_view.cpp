@@ -1,0 +1,72 @@
+#include "widgets/font_view.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+template <class T>
+using TGObject = std::unique_ptr<T, decltype(&g_object_unref)>;
+
+PangoFontDescription* NewDescription(const TFont& font, int emPixels) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, font.Name().c_str());
+  pango_font_description_set_absolute_size(description, emPixels * PANGO_SCALE);
+  return description;
+}
+
+// A context with no display behind it: font metrics do not depend on one.
+TGObject<PangoContext> NewContext() {
+  return {pango_font_map_create_context(pango_cairo_font_map_get_default()), g_object_unref};
+}
+
+// The ascent plus descent of the font at an em size of `emPixels`.
+double CellHeight(const TFont& font, int emPixels) {
+  auto context = NewContext();
+  std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> description(
+      NewDescription(font, emPixels), pango_font_description_free);
+  std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)> metrics(
+      pango_context_get_metrics(context.get(), description.get(), nullptr),
+      pango_font_metrics_unref);
+  return static_cast<double>(pango_font_metrics_get_ascent(metrics.get()) +
+                             pango_font_metrics_get_descent(metrics.get())) /
+         PANGO_SCALE;
+}
+
+// A negative height is the em size; a positive one the whole cell, internal leading included.
+int EmPixels(const TFont& font) {
+  if (font.Height() <= 0) return -font.Height();
+  constexpr int Probe = 100;
+  return static_cast<int>(std::lround(font.Height() * Probe / CellHeight(font, Probe)));
+}
+
+}  // namespace
+
+std::string ColorCss(TColor color) {
+  if (color < 0) return {};
+  const auto value = static_cast<std::uint32_t>(color);
+  return "rgb(" + std::to_string(value & 0xFF) + "," + std::to_string((value >> 8) & 0xFF) + "," +
+         std::to_string((value >> 16) & 0xFF) + ")";
+}
+
+std::string FontCss(const TFont& font) {
+  std::string css = "font-family: \"" + font.Name() + "\";";
+  if (const int em = EmPixels(font); em > 0) css += " font-size: " + std::to_string(em) + "px;";
+  const TFontStyles style = font.Style();
+  css += style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
+  css += style.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
+  std::string lines;
+  if (style.Contains(fsUnderline)) lines += " underline";
+  if (style.Contains(fsStrikeOut)) lines += " line-through";
+  css += " text-decoration-line:" + (lines.empty() ? std::string(" none") : lines) + ";";
+  if (const std::string color = ColorCss(font.Color()); !color.empty()) {
+    css += " color: " + color + ";";
+  }
+  return css;
+}
+
+int TextHeight(const TFont& font) {
+  return static_cast<int>(std::lround(CellHeight(font, EmPixels(font))));
+}

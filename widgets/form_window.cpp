@@ -1,0 +1,45 @@
+#include "widgets/form_window.h"
+
+#include <gdk/x11/gdkx.h>
+
+#include "components/form.h"
+#include "widgets/screen_metrics.h"
+
+TFormWindow::TFormWindow(TForm& form) : form_(form), layout_(form) {
+  set_child(layout_);
+  signal_realize().connect([this] { PlaceOnDesktop(); });
+  signal_close_request().connect(
+      [this] {
+        TCloseAction action = caHide;
+        try {
+          if (OnClose) OnClose(action);
+        } catch (...) {
+          Glib::exception_handlers_invoke();
+          return true;
+        }
+        return action == caNone;
+      },
+      false);
+}
+
+void TFormWindow::Show(Gtk::Widget& activeControl) {
+  set_default_size(form_.ClientWidth(), form_.ClientHeight());
+  set_title(form_.Caption());
+  set_focus(activeControl);
+  present();
+}
+
+// Placement is the window manager's on Wayland; on X11 the window is moved before it is mapped.
+void TFormWindow::PlaceOnDesktop() {
+  if (position_ != poDesktopCenter) return;
+  position_ = poDesigned;
+  auto surface = get_surface();
+  if (!surface || !GDK_IS_X11_SURFACE(surface->gobj())) return;
+  // The frame is the window manager's and unknown before mapping: the client size stands for the
+  // outer size.
+  const TScreenPoint corner =
+      DesktopCenter(VirtualScreen(*get_display()), form_.ClientWidth(), form_.ClientHeight());
+  const int scale = surface->get_scale_factor();
+  XMoveWindow(gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(get_display()->gobj())),
+              gdk_x11_surface_get_xid(surface->gobj()), corner.x * scale, corner.y * scale);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+// A modal message box with the error icon and one OK button. Returns once the user has answered;
+// until then the application's windows take no input.
+void ShowErrorMessageBox(Gtk::Window* parent, const std::string& caption, const std::string& text);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "widgets/align_layout.h"
+#include "widgets/widget_control.h"
+
+// A container control: its children are aligned within it.
+class TPanel : public TWidgetControl {
+ public:
+  explicit TPanel(TComponent* owner);
+
+  const char* ClassName() const override { return "TPanel"; }
+
+  // Its children's widgets go here.
+  TAlignLayout& Layout();
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption) { caption_ = caption; }
+
+ protected:
+  void SettingsChanged() override;
+
+ private:
+  std::string caption_;
+};

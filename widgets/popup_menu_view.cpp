@@ -1,0 +1,67 @@
+#include "widgets/popup_menu_view.h"
+
+#include <giomm/menu.h>
+
+#include "components/popup_menu.h"
+#include "widgets/align_layout.h"
+#include "widgets/short_cut.h"
+
+namespace {
+
+constexpr char ActionGroup[] = "popup";
+
+// A caption as the menu shows it: no letter is made an access key.
+Glib::ustring MenuLabel(const std::string& caption) {
+  Glib::ustring label;
+  for (char c : caption) {
+    if (c == '_') label += '_';
+    label += c;
+  }
+  return label;
+}
+
+std::string ActionName(int index) {
+  return "item" + std::to_string(index);
+}
+
+}  // namespace
+
+bool ClickShortCut(const TPopupMenu* menu, int shortCut) {
+  if (!menu) return false;
+  for (int i = 0; i < menu->Count(); ++i) {
+    if (menu->Items(i)->ShortCut() == shortCut) {
+      menu->Items(i)->Click();
+      return true;
+    }
+  }
+  return false;
+}
+
+TPopupMenuView::TPopupMenuView(TAlignLayout& host)
+    : host_(host), actions_(Gio::SimpleActionGroup::create()) {
+  popover_.set_has_arrow(false);
+  popover_.set_halign(Gtk::Align::START);
+  host_.AddPopover(popover_);
+  host_.insert_action_group(ActionGroup, actions_);
+}
+
+void TPopupMenuView::Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y) {
+  auto model = Gio::Menu::create();
+  for (const auto& name : actions_->list_actions()) actions_->remove_action(name);
+  for (int i = 0; i < menu.Count(); ++i) {
+    TMenuItem& item = *menu.Items(i);
+    auto entry = Gio::MenuItem::create(MenuLabel(item.Caption()),
+                                       std::string(ActionGroup) + "." + ActionName(i));
+    if (const std::string accelerator = AcceleratorOf(item.ShortCut()); !accelerator.empty()) {
+      entry->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelerator));
+    }
+    model->append_item(entry);
+    actions_->add_action(ActionName(i), [&item] { item.Click(); });
+  }
+  popover_.set_menu_model(model);
+
+  double hostX = x, hostY = y;
+  widget.translate_coordinates(host_, x, y, hostX, hostY);
+  popover_.set_pointing_to(Gdk::Rectangle(static_cast<int>(hostX), static_cast<int>(hostY), 1, 1));
+  popover_.popup();
+}

@@ -1,0 +1,62 @@
+#include "widgets/short_cut.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+namespace {
+
+// The keys that have a virtual-key code, as runs of consecutive codes.
+struct TKeyRun {
+  int firstVirtualKey;
+  guint firstKeyval;
+  int count;
+};
+constexpr TKeyRun KeyRuns[] = {
+    {0x30, GDK_KEY_0, 10},   // digits
+    {0x41, GDK_KEY_a, 26},   // letters
+    {0x70, GDK_KEY_F1, 24},  // function keys
+};
+
+struct TModifier {
+  int bit;
+  Gdk::ModifierType mask;
+};
+constexpr TModifier Modifiers[] = {
+    {ShiftBit, Gdk::ModifierType::SHIFT_MASK},
+    {CtrlBit, Gdk::ModifierType::CONTROL_MASK},
+    {AltBit, Gdk::ModifierType::ALT_MASK},
+};
+
+}  // namespace
+
+int ShortCutOf(guint unshiftedKeyval, Gdk::ModifierType state) {
+  const guint keyval = gdk_keyval_to_lower(unshiftedKeyval);
+  for (const TKeyRun& run : KeyRuns) {
+    if (keyval < run.firstKeyval || keyval >= run.firstKeyval + static_cast<guint>(run.count)) {
+      continue;
+    }
+    int shortCut = run.firstVirtualKey + static_cast<int>(keyval - run.firstKeyval);
+    for (const TModifier& modifier : Modifiers) {
+      if ((state & modifier.mask) == modifier.mask) shortCut |= modifier.bit;
+    }
+    return shortCut;
+  }
+  return 0;
+}
+
+std::string AcceleratorOf(int shortCut) {
+  const int virtualKey = shortCut & 0xFF;
+  for (const TKeyRun& run : KeyRuns) {
+    if (virtualKey < run.firstVirtualKey || virtualKey >= run.firstVirtualKey + run.count) continue;
+    const guint keyval = run.firstKeyval + static_cast<guint>(virtualKey - run.firstVirtualKey);
+    auto mask = static_cast<Gdk::ModifierType>(0);
+    for (const TModifier& modifier : Modifiers) {
+      if (shortCut & modifier.bit) mask |= modifier.mask;
+    }
+    std::unique_ptr<char, decltype(&g_free)> name(
+        gtk_accelerator_name(keyval, static_cast<GdkModifierType>(mask)), g_free);
+    return name.get();
+  }
+  return {};
+}

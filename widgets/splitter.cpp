@@ -1,0 +1,133 @@
+#include "widgets/splitter.h"
+
+#include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/gesturedrag.h>
+#include <gtkmm/root.h>
+
+#include <algorithm>
+
+#include "widgets/align_layout.h"
+
+namespace {
+
+// The splitter on screen: a strip with the resize cursor that passes the drag to its control.
+class TSplitterWidget : public Gtk::Widget {
+ public:
+  explicit TSplitterWidget(TSplitter& splitter) : splitter_(splitter) {
+    set_cursor(Gdk::Cursor::create("col-resize"));
+    set_focusable(false);
+    auto drag = Gtk::GestureDrag::create();
+    drag->set_button(GDK_BUTTON_PRIMARY);
+    drag->signal_drag_begin().connect([this](double x, double) {
+      downX_ = splitter_.Left() + static_cast<int>(x);
+      splitter_.MouseDown(downX_);
+      if (splitter_.Dragging()) WatchEsc();
+    });
+    drag->signal_drag_update().connect(
+        [this](double dx, double) { splitter_.MouseMove(downX_ + static_cast<int>(dx)); });
+    drag->signal_drag_end().connect([this](double, double) { splitter_.MouseUp(); });
+    add_controller(drag);
+
+    // Esc reaches the control that has the focus, not the splitter: watch the whole window.
+    esc_ = Gtk::EventControllerKey::create();
+    esc_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    esc_->signal_key_pressed().connect(
+        [this, drag = drag.get()](guint keyval, guint, Gdk::ModifierType) {
+          if (keyval != GDK_KEY_Escape || !splitter_.Dragging()) return false;
+          splitter_.CancelDrag();
+          drag->reset();
+          return true;
+        },
+        false);
+  }
+
+  ~TSplitterWidget() override {
+    if (Gtk::Widget* window = esc_->get_widget()) window->remove_controller(esc_);
+  }
+
+ private:
+  void WatchEsc() {
+    auto* window = dynamic_cast<Gtk::Widget*>(get_root());
+    if (window && !esc_->get_widget()) window->add_controller(esc_);
+  }
+
+  TSplitter& splitter_;
+  Glib::RefPtr<Gtk::EventControllerKey> esc_;
+  int downX_ = 0;
+};
+
+bool Contains(const TControl& control, int x, int y) {
+  const int left = control.Width() == 0 ? control.Left() - 1 : control.Left();
+  const int right = control.Width() == 0 ? control.Left() : control.Left() + control.Width();
+  return x >= left && x < right && y >= control.Top() && y < control.Top() + control.Height();
+}
+
+}  // namespace
+
+TSplitter::TSplitter(TComponent* owner)
+    : TWidgetControl(owner, std::make_unique<TSplitterWidget>(*this)) {
+  SetAlign(alLeft);
+  SetWidth(3);
+  SetCursor(crHSplit);
+}
+
+TControl* TSplitter::FindResizedControl() const {
+  if (!Parent()) return nullptr;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    TControl* sibling = Parent()->Controls(i);
+    if (sibling != this && sibling->Visible() && sibling->Enabled() &&
+        Contains(*sibling, Left() - 1, Top())) {
+      return sibling;
+    }
+  }
+  return nullptr;
+}
+
+int TSplitter::MaxSize(const TControl& resized) const {
+  int taken = 0;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    const TControl* sibling = Parent()->Controls(i);
+    if (sibling->Visible() && (sibling->Align() == alLeft || sibling->Align() == alRight)) {
+      taken += sibling->Width();
+    }
+  }
+  return Parent()->ClientWidth() - minSize_ - taken + resized.Width();
+}
+
+void TSplitter::MouseDown(int x) {
+  resized_ = FindResizedControl();
+  if (!resized_) return;
+  downX_ = x;
+  downSize_ = newSize_ = resized_->Width();
+  maxSize_ = MaxSize(*resized_);
+  ShowBar();
+}
+
+void TSplitter::MouseMove(int x) {
+  if (!resized_) return;
+  newSize_ = std::max(minSize_, std::min(downSize_ + x - downX_, maxSize_));
+  if (autoSnap_ && newSize_ <= minSize_) newSize_ = 0;
+  ShowBar();
+}
+
+void TSplitter::MouseUp() {
+  if (!resized_) return;
+  TControl* resized = std::exchange(resized_, nullptr);
+  ShowBar();
+  if (newSize_ != resized->Width()) resized->SetWidth(newSize_);
+}
+
+void TSplitter::CancelDrag() {
+  resized_ = nullptr;
+  ShowBar();
+}
+
+void TSplitter::ShowBar() {
+  auto* layout = dynamic_cast<TAlignLayout*>(Widget().get_parent());
+  if (!layout) return;
+  if (!resized_) {
+    layout->SetDragBar(std::nullopt);
+    return;
+  }
+  layout->SetDragBar(Gdk::Rectangle(resized_->Left() + newSize_, Top(), Width(), Height()));
+}

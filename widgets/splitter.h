@@ -1,0 +1,46 @@
+#pragma once
+
+#include "widgets/widget_control.h"
+
+// The divider at the right edge of a left-aligned control: dragging it sets that control's
+// width. While the button is held only a bar over the window marks the new place; the width is
+// applied on release. A width at or below MinSize snaps to 0, and a collapsed control can be
+// dragged out again.
+class TSplitter : public TWidgetControl {
+ public:
+  explicit TSplitter(TComponent* owner);
+
+  const char* ClassName() const override { return "TSplitter"; }
+
+  int MinSize() const { return minSize_; }
+  void SetMinSize(int minSize) { minSize_ = minSize; }
+  bool AutoSnap() const { return autoSnap_; }
+  void SetAutoSnap(bool autoSnap) { autoSnap_ = autoSnap; }
+
+  // The drag, with the pointer's x in the parent's client coordinates.
+  void MouseDown(int x);
+  void MouseMove(int x);
+  void MouseUp();
+  // Esc: the drag ends and the width stays.
+  void CancelDrag();
+  bool Dragging() const { return resized_ != nullptr; }
+  // The width the control gets on release.
+  int NewSize() const { return newSize_; }
+
+ private:
+  // The visible, enabled sibling that holds the point one pixel left of the splitter's top-left
+  // corner; one of width 0 counts as one pixel wide to its left.
+  TControl* FindResizedControl() const;
+  // The parent's client width less MinSize and the widths of the other left- and right-aligned
+  // controls.
+  int MaxSize(const TControl& resized) const;
+  void ShowBar();
+
+  int minSize_ = 30;
+  bool autoSnap_ = true;
+  TControl* resized_ = nullptr;
+  int downX_ = 0;
+  int downSize_ = 0;
+  int maxSize_ = 0;
+  int newSize_ = 0;
+};
