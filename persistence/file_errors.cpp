@@ -5,15 +5,6 @@
 
 namespace {
 
-// The system's text for an error, without the trailing full stops and white space that would
-// clash with the message around it.
-std::string ErrorText(int error) {
-  std::string text = std::error_code(error, std::generic_category()).message();
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
-    text.pop_back();
-  return text;
-}
-
 std::string FullPath(const std::string& path) {
   std::error_code ignored;
   std::filesystem::path full = std::filesystem::absolute(path, ignored);
@@ -21,10 +12,18 @@ std::string FullPath(const std::string& path) {
 }
 
 std::string Detail(const std::string& path, int error) {
-  return "\"" + FullPath(path) + "\". " + ErrorText(error);
+  return "\"" + FullPath(path) + "\". " + SystemErrorText(error);
 }
 
 }  // namespace
+
+// Trailing dots and white space would clash with the message around the text.
+std::string SystemErrorText(int error) {
+  std::string text = std::error_code(error, std::generic_category()).message();
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+    text.pop_back();
+  return text;
+}
 
 EFOpenError OpenFileError(const std::string& path, int error) {
   return EFOpenError("Cannot open file " + Detail(path, error));

@@ -6,32 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
-#include "persistence/stream_errors.h"
+#include "persistence/file_errors.h"
 
 namespace {
 
-// The system's text for an error, without the trailing full stops and white space that would
-// clash with the message around it.
-std::string ErrorText(int error) {
-  std::string text = std::error_code(error, std::generic_category()).message();
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
-    text.pop_back();
-  return text;
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::path full = std::filesystem::absolute(path, ignored);
-  return full.empty() ? path : full.lexically_normal().string();
-}
-
 [[noreturn]] void Fail(const std::string& path, TFileMode mode, int error) {
-  std::string message = "\"" + FullPath(path) + "\". " + ErrorText(error);
-  if (mode == TFileMode::OpenRead) throw EFOpenError("Cannot open file " + message);
-  throw EFCreateError("Cannot create file " + message);
+  if (mode == TFileMode::OpenRead) throw OpenFileError(path, error);
+  throw CreateFileError(path, error);
 }
 
 // Opens the file and takes the lock the mode asks for; -1 with errno set on failure.
@@ -96,6 +78,6 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
                : origin == TSeekOrigin::Current ? SEEK_CUR
                                                 : SEEK_END;
   off_t position = ::lseek(fd_, offset, whence);
-  if (position < 0) throw EStreamError(ErrorText(errno));
+  if (position < 0) throw EStreamError(SystemErrorText(errno));
   return position;
 }
