@@ -1,0 +1,68 @@
+#include "persistence/resource_header.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "persistence/memory_stream.h"
+#include "persistence/stream_errors.h"
+
+namespace {
+
+TEST(ResourceHeader, SixteenBitFormForAnAsciiName) {
+  TMemoryStream stream;
+  std::int64_t note = BeginResourceHeader(stream, "TMemo");
+  EXPECT_EQ(note, 15);
+  stream.Write("abc", 3);
+  EndResourceHeader(stream, note);
+  EXPECT_EQ(stream.Bytes(), MemoHeader(3) + "abc");
+  EXPECT_EQ(stream.Position(), 18);
+}
+
+TEST(ResourceHeader, ThirtyTwoBitFormForANameOutsideAscii) {
+  TMemoryStream stream;
+  stream.Write("pre", 3);  // the header need not start the stream
+  std::int64_t note = BeginResourceHeader(stream, "Tmé");
+  EXPECT_EQ(note, -(3 + 32 + 4));
+  stream.Write("abcde", 5);
+  EndResourceHeader(stream, note);
+  std::string entry =
+      Bytes({5, 0, 0, 0, 36, 0, 0, 0, 0xFF, 0xFF, 0x0A, 0x00, 'T', 0, 'M', 0, 0xE9, 0,
+             0, 0, 0, 0, 0,  0, 0, 0, 0x09, 0x04, 0,    0,    0,   0, 0,   0, 0,    0});
+  std::string empty = Bytes({0, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0}) +
+                      std::string(16, '\0');
+  EXPECT_EQ(stream.Bytes(), "pre" + empty + entry + "abcde");
+  EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(stream.Bytes().size()));
+
+  stream.SetPosition(3);
+  SkipResourceHeader(stream);
+  EXPECT_EQ(stream.Position(), 3 + 32 + 36);
+}
+
+TEST(ResourceHeader, LongNamesAreCut) {
+  TMemoryStream ascii;
+  BeginResourceHeader(ascii, std::string(70, 'a'));
+  EXPECT_EQ(ascii.Bytes().substr(3, 65), std::string(64, 'A') + '\0');
+
+  TMemoryStream wide;
+  std::int64_t note = BeginResourceHeader(wide, "é" + std::string(70, 'b'));
+  EndResourceHeader(wide, note);
+  EXPECT_EQ(wide.Bytes().size(), 32u + 30 + 2 * 63);
+}
+
+TEST(ResourceHeader, SkipsTheSixteenBitFormWhateverItsNameAndSize) {
+  TMemoryStream stream(Bytes({0xFF, 0x0A, 0x00, 'X', 0x00, 0x00, 0x00, 9, 9, 9, 9}) + "TPF0");
+  SkipResourceHeader(stream);
+  EXPECT_EQ(stream.Position(), 11);
+}
+
+TEST(ResourceHeader, AFailedSizeReadInTheThirtyTwoBitFixUp) {
+  TMemoryStream stream;
+  try {
+    EndResourceHeader(stream, -100);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& error) {
+    EXPECT_EQ(error.Message(), "Stream read error");
+  }
+}
+
+}  // namespace
