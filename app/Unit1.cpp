@@ -47,7 +47,6 @@ void TForm1::CreateComponents() {
   Splitter1->SetParent(this);
   Splitter1->SetBounds(289, 0, 3, 303);
   Splitter1->SetMinSize(1);
-  window_.Layout().Add(*Splitter1, Splitter1->Widget());
 
   Memo1 = new TMemo(this, editControl_);
   Memo1->SetName("Memo1");
@@ -56,7 +55,6 @@ void TForm1::CreateComponents() {
   Memo1->SetAlign(alLeft);
   Memo1->Lines().Add("Memo1");
   Memo1->SetTabOrder(0);
-  window_.Layout().Add(*Memo1, editControl_.Widget());
 
   Panel1 = new TPanel(this);
   Panel1->SetName("Panel1");
@@ -65,7 +63,6 @@ void TForm1::CreateComponents() {
   Panel1->SetAlign(alClient);
   Panel1->SetCaption("Panel1");
   Panel1->SetTabOrder(1);
-  window_.Layout().Add(*Panel1, Panel1->Widget());
 
   WebBrowser1 = new TWebBrowser(this);
   WebBrowser1->SetName("WebBrowser1");
@@ -73,7 +70,6 @@ void TForm1::CreateComponents() {
   WebBrowser1->SetBounds(0, 0, 239, 303);
   WebBrowser1->SetAlign(alClient);
   WebBrowser1->SetTabOrder(0);
-  Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 
   PopupMenu1 = new TPopupMenu(this);
   PopupMenu1->SetName("PopupMenu1");
@@ -84,6 +80,11 @@ void TForm1::CreateComponents() {
   N1->OnClick = [this] { N1Click(N1); };
   PopupMenu1->Add(*N1);
   Memo1->SetPopupMenu(PopupMenu1);
+
+  window_.Layout().Add(*Splitter1, Splitter1->Widget());
+  window_.Layout().Add(*Memo1, editControl_.Widget());
+  window_.Layout().Add(*Panel1, Panel1->Widget());
+  Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 }
 
 void TForm1::FormCreate(TComponent*) {

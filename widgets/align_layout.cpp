@@ -123,11 +123,12 @@ TAlignLayout::~TAlignLayout() {
 void TAlignLayout::Add(TControl& control, Gtk::Widget& widget) {
   children_.push_back({&control, &widget});
   widget.set_parent(*this);
-  Realign();
+  queue_allocate();
 }
 
 void TAlignLayout::Remove(Gtk::Widget& widget) {
   std::erase_if(children_, [&](const TChild& child) { return child.widget == &widget; });
+  std::erase(popovers_, &widget);
   widget.unparent();
 }
 

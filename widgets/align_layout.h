@@ -21,8 +21,10 @@ class TAlignLayout : public Gtk::Widget {
   explicit TAlignLayout(TControl& model);
   ~TAlignLayout() override;
 
-  // Children are added in stacking order: the first lies lowest.
+  // Children are added in stacking order: the first lies lowest. They are aligned when the
+  // layout is next allocated, so add them once their controls hold their values.
   void Add(TControl& control, Gtk::Widget& widget);
+  // Takes a child or a popover off.
   void Remove(Gtk::Widget& widget);
   // A popover shown over this layout; it stays parented here.
   void AddPopover(Gtk::Popover& popover);

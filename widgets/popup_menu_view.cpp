@@ -45,6 +45,10 @@ TPopupMenuView::TPopupMenuView(TAlignLayout& host)
   host_.insert_action_group(ActionGroup, actions_);
 }
 
+TPopupMenuView::~TPopupMenuView() {
+  host_.Remove(popover_);
+}
+
 void TPopupMenuView::Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y) {
   auto model = Gio::Menu::create();
   for (const auto& name : actions_->list_actions()) actions_->remove_action(name);

@@ -14,6 +14,7 @@ class TPopupMenuView {
  public:
   // The menu lives over `host`, a layout that contains every widget it is opened on.
   explicit TPopupMenuView(TAlignLayout& host);
+  ~TPopupMenuView();
 
   // Opens `menu` at the point (x, y) of `widget`.
   void Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y);

@@ -1,0 +1,144 @@
+#include "tests/window/main_window_fixture.h"
+
+#include <gtkmm/application.h>
+
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/main_form.h"
+#include "components/screen.h"
+#include "tests/window/x_input.h"
+#include "tests/window/xvfb_display.h"
+#include "widgets/screen_metrics.h"
+
+namespace {
+
+// The process-wide set-up: a display, GTK through an application object, boxes recorded.
+class TWindowTestEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    StartXvfbIfNoDisplay();
+    application_ =
+        Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
+    application_->register_application();
+    CatchEscapedErrors();
+    SetErrorBoxPresenter([](const std::string& caption, const std::string& text) {
+      ShownBoxes().push_back({caption, text});
+    });
+    Screen().SetPixelsPerInch(DisplayPixelsPerInch());
+  }
+
+ private:
+  Glib::RefPtr<Gtk::Application> application_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new TWindowTestEnvironment);
+
+}  // namespace
+
+std::vector<TShownBox>& ShownBoxes() {
+  static std::vector<TShownBox> boxes;
+  return boxes;
+}
+
+bool IterateUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  auto context = Glib::MainContext::get_default();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    context->iteration(false);
+    if (!context->pending()) g_usleep(1000);
+  }
+  return true;
+}
+
+void MainWindowTest::SetUp() {
+  ShownBoxes().clear();
+  form_ = CreateMainForm();
+  g_signal_connect(View(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_FINISHED)
+                       ++static_cast<MainWindowTest*>(self)->loadsFinished_;
+                   }),
+                   this);
+  keysSeen_ = Gtk::EventControllerKey::create();
+  keysSeen_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+  keysSeen_->signal_key_released().connect(
+      [this](guint, guint, Gdk::ModifierType) { ++releasesSeen_; });
+  form_->Window().add_controller(keysSeen_);
+  form_->Show();
+  ASSERT_TRUE(IterateUntil([&] { return form_->Window().get_mapped() && loadsFinished_ == 1; }));
+  FocusWindow(form_->Window());
+  ASSERT_TRUE(IterateUntil([&] { return form_->Window().is_active(); }));
+}
+
+void MainWindowTest::TearDown() {
+  g_signal_handlers_disconnect_by_data(View(), this);
+  form_.reset();
+  IterateUntil([] { return !Glib::MainContext::get_default()->pending(); }, 5000ms);
+}
+
+void MainWindowTest::PressKey(unsigned keysym, const std::vector<unsigned>& modifiers) {
+  const int released = releasesSeen_ + 1 + static_cast<int>(modifiers.size());
+  FakeKey(form_->Window(), keysym, modifiers);
+  ASSERT_TRUE(IterateUntil([&] { return releasesSeen_ >= released; }));
+}
+
+bool MainWindowTest::WaitForLoads(int count) {
+  return IterateUntil([&] { return loadsFinished_ >= count; });
+}
+
+std::string MainWindowTest::Evaluate(const std::string& script) {
+  struct TResult {
+    bool done = false;
+    std::string value;
+  } outcome;
+  webkit_web_view_evaluate_javascript(
+      View(), script.c_str(), -1, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* async, gpointer data) {
+        auto* result = static_cast<TResult*>(data);
+        GError* error = nullptr;
+        if (JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error)) {
+          char* text = jsc_value_to_string(value);
+          result->value = text;
+          g_free(text);
+          g_object_unref(value);
+        } else {
+          result->value = std::string("error: ") + error->message;
+          g_error_free(error);
+        }
+        result->done = true;
+      },
+      &outcome);
+  EXPECT_TRUE(IterateUntil([&] { return outcome.done; }));
+  return outcome.value;
+}
+
+std::string MainWindowTest::PageBytes() {
+  struct TResult {
+    bool done = false;
+    std::string bytes;
+  } outcome;
+  webkit_web_resource_get_data(
+      webkit_web_view_get_main_resource(View()), nullptr,
+      +[](GObject* resource, GAsyncResult* async, gpointer data) {
+        auto* result = static_cast<TResult*>(data);
+        gsize length = 0;
+        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(resource), async,
+                                                            &length, nullptr);
+        if (bytes) result->bytes.assign(reinterpret_cast<char*>(bytes), length);
+        g_free(bytes);
+        result->done = true;
+      },
+      &outcome);
+  EXPECT_TRUE(IterateUntil([&] { return outcome.done; }));
+  return outcome.bytes;
+}
+
+int& MainWindowTest::CountClicks() {
+  form_->N1->OnClick = [this] {
+    ++clicks_;
+    form_->N1Click(form_->N1);
+  };
+  return clicks_;
+}

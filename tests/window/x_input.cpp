@@ -1,0 +1,51 @@
+#include "tests/window/x_input.h"
+
+#include <X11/extensions/XTest.h>
+#include <gdk/x11/gdkx.h>
+
+namespace {
+
+Display* XDisplayOf(Gtk::Widget& widget) {
+  return gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(widget.get_display()->gobj()));
+}
+
+::Window XWindowOf(Gtk::Widget& widget) {
+  return gdk_x11_surface_get_xid(widget.get_native()->get_surface()->gobj());
+}
+
+}  // namespace
+
+void FocusWindow(Gtk::Window& window) {
+  XSetInputFocus(XDisplayOf(window), XWindowOf(window), RevertToParent, CurrentTime);
+  XFlush(XDisplayOf(window));
+}
+
+void FakeKey(Gtk::Window& window, unsigned keysym, const std::vector<unsigned>& modifiers) {
+  Display* display = XDisplayOf(window);
+  for (unsigned modifier : modifiers) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
+  }
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, *modifier), False, CurrentTime);
+  }
+  XFlush(display);
+}
+
+void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button) {
+  Gtk::Widget& window = dynamic_cast<Gtk::Widget&>(*widget.get_native());
+  double windowX = x, windowY = y;
+  widget.translate_coordinates(window, x, y, windowX, windowY);
+  Display* display = XDisplayOf(window);
+  int rootX = 0, rootY = 0;
+  ::Window child;
+  XTranslateCoordinates(display, XWindowOf(window), DefaultRootWindow(display),
+                        static_cast<int>(windowX), static_cast<int>(windowY), &rootX, &rootY,
+                        &child);
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+}

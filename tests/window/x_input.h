@@ -1,0 +1,14 @@
+#pragma once
+
+#include <gtkmm/window.h>
+
+#include <vector>
+
+// Input through the X server (XTEST), as a user's keyboard and mouse give it.
+
+// Gives `window` the X input focus.
+void FocusWindow(Gtk::Window& window);
+// Presses and releases `keysym` while the `modifiers` (keysyms too) are held.
+void FakeKey(Gtk::Window& window, unsigned keysym, const std::vector<unsigned>& modifiers);
+// Clicks `button` at the point (x, y) of `widget`.
+void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button);
