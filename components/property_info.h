@@ -123,7 +123,7 @@ constexpr TOrdinalAccess Ordinal() {
   using V = typename TGetterTraits<decltype(Get)>::Value;
   TOrdinalAccess access{
       [](const TPersistent& o) { return ToOrdinal((static_cast<const C&>(o).*Get)()); }, nullptr};
-  if constexpr (Set != nullptr)
+  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
     access.set = [](TPersistent& o, std::int64_t v) {
       (static_cast<C&>(o).*Set)(FromOrdinal<V>(v));
     };
@@ -135,7 +135,7 @@ constexpr TFloatAccess Float() {
   using C = typename TGetterTraits<decltype(Get)>::Class;
   TFloatAccess access{
       [](const TPersistent& o) -> double { return (static_cast<const C&>(o).*Get)(); }, nullptr};
-  if constexpr (Set != nullptr)
+  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
     access.set = [](TPersistent& o, double v) { (static_cast<C&>(o).*Set)(v); };
   return access;
 }
@@ -145,7 +145,7 @@ constexpr TTextAccess Text() {
   using C = typename TGetterTraits<decltype(Get)>::Class;
   TTextAccess access{
       [](const TPersistent& o) { return std::string((static_cast<const C&>(o).*Get)()); }, nullptr};
-  if constexpr (Set != nullptr)
+  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
     access.set = [](TPersistent& o, const std::string& v) { (static_cast<C&>(o).*Set)(v); };
   return access;
 }

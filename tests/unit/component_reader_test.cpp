@@ -205,6 +205,8 @@ struct TFailureCase {
   std::string message;
 };
 
+void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.what; }
+
 class ReadFailure : public testing::TestWithParam<TFailureCase> {};
 
 // Width 100 first, then the failing record, then a reference that must not be resolved.

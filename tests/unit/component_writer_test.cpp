@@ -52,6 +52,8 @@ struct TLinesCase {
   std::string lines;  // the value bytes of the list, without its start and end
 };
 
+void PrintTo(const TLinesCase& c, std::ostream* os) { *os << c.what; }
+
 class LinesEncoding : public testing::TestWithParam<TLinesCase> {};
 
 TEST_P(LinesEncoding, StoresEachLineByTheStringRule) {
