@@ -19,10 +19,8 @@ class TMemoLines : public TStrings {
   void Add(std::string_view line) override {
     int count = control_.LineCount();
     if (count > 0 && !control_.Line(count - 1).empty()) control_.Append("\r\n");
-    std::string text;
-    text.reserve(line.size() + 2);
-    text.append(line).append("\r\n");
-    control_.Append(text);
+    control_.Append(line);
+    control_.Append("\r\n");
   }
   void BeginUpdate() override {
     if (updates_++ == 0) control_.HoldRepaint();

@@ -1,54 +1,88 @@
 #include "persistence/text_encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
 constexpr char32_t Replacement = 0xFFFD;
 
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
 // Decodes one well-formed UTF-8 sequence at `p`, or returns Invalid and consumes one byte.
-char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
-  unsigned char lead = *p++;
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || lead > 0xF4 || end - p < extra) return Invalid;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return Invalid;
-    c = (c << 6) | (p[i] & 0x3F);
+inline char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
+  unsigned char lead = p[0];
+  std::ptrdiff_t left = end - p;
+  char32_t c;
+  if (lead < 0x80) {
+    p += 1;
+    return lead;
   }
-  constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < Least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return Invalid;
-  p += extra;
-  return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+  if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && IsContinuation(p[1])) {
+    c = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    p += 2;
+    return c;
   }
-}
-
-void AppendUnit(std::string& out, char32_t unit) {
-  out += static_cast<char>(unit & 0xFF);
-  out += static_cast<char>(unit >> 8);
+  if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+    c = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+      p += 3;
+      return c;
+    }
+  } else if (lead >= 0xF0 && lead <= 0xF4 && left >= 4 && IsContinuation(p[1]) &&
+             IsContinuation(p[2]) && IsContinuation(p[3])) {
+    c = ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      p += 4;
+      return c;
+    }
+  }
+  p += 1;
+  return Invalid;
 }
 
 const unsigned char* Begin(std::string_view s) {
   return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// The length of the leading run of ASCII bytes, eight at a time.
+std::size_t AsciiPrefix(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+char* PutUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+char* PutUnit(char* out, char32_t unit) {
+  *out++ = static_cast<char>(unit & 0xFF);
+  *out++ = static_cast<char>(unit >> 8);
+  return out;
 }
 
 // Windows-1252 at 0x80 to 0x9F.
@@ -60,60 +94,67 @@ constexpr char16_t Windows1252High[32] = {
 }  // namespace
 
 TUtf8Facts InspectUtf8(std::string_view text) {
-  TUtf8Facts facts{0, true, true};
-  const unsigned char* p = Begin(text);
-  const unsigned char* end = p + text.size();
+  std::size_t ascii = AsciiPrefix(text);
+  TUtf8Facts facts{ascii, ascii == text.size(), true};
+  const unsigned char* p = Begin(text) + ascii;
+  const unsigned char* end = Begin(text) + text.size();
   while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      ++facts.utf16Length;
-      continue;
-    }
-    facts.ascii = false;
     char32_t c = DecodeUtf8(p, end);
-    if (c == Invalid) {
-      facts.valid = false;
-      ++facts.utf16Length;
-    } else {
-      facts.utf16Length += c >= 0x10000 ? 2 : 1;
-    }
+    if (c == Invalid) facts.valid = false;
+    facts.utf16Length += c != Invalid && c >= 0x10000 ? 2 : 1;
   }
   return facts;
 }
 
 std::string RepairUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size() * 3, '\0');  // each ill-formed byte grows to three
+  char* to = out.data();
   const unsigned char* p = Begin(text);
   const unsigned char* end = p + text.size();
   while (p < end) {
     char32_t c = DecodeUtf8(p, end);
-    AppendUtf8(out, c == Invalid ? Replacement : c);
+    to = PutUtf8(to, c == Invalid ? Replacement : c);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 
-void AppendUtf16Le(std::string& out, std::string_view text) {
+bool IsAscii(std::string_view text) {
+  return AsciiPrefix(text) == text.size();
+}
+
+TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
+  TUtf8Facts facts{0, true, true};
+  std::size_t start = out.size();
+  out.resize(start + 2 * text.size());  // never more units than bytes
+  char* to = out.data() + start;
   const unsigned char* p = Begin(text);
   const unsigned char* end = p + text.size();
   while (p < end) {
+    if (*p >= 0x80) facts.ascii = false;
     char32_t c = DecodeUtf8(p, end);
-    if (c == Invalid) c = Replacement;
+    if (c == Invalid) {
+      facts.valid = false;
+      c = Replacement;
+    }
     if (c >= 0x10000) {
       c -= 0x10000;
-      AppendUnit(out, 0xD800 + (c >> 10));
-      AppendUnit(out, 0xDC00 + (c & 0x3FF));
+      to = PutUnit(to, 0xD800 + (c >> 10));
+      to = PutUnit(to, 0xDC00 + (c & 0x3FF));
     } else {
-      AppendUnit(out, c);
+      to = PutUnit(to, c);
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  facts.utf16Length = (out.size() - start) / 2;
+  return facts;
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 3 / 2);
-  const unsigned char* p = Begin(bytes);
   std::size_t count = bytes.size() / 2;
+  std::string out(count * 3, '\0');  // a unit gives at most three bytes, a pair four
+  char* to = out.data();
+  const unsigned char* p = Begin(bytes);
   auto unit = [p](std::size_t i) -> char32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
   for (std::size_t i = 0; i < count; ++i) {
     char32_t c = unit(i);
@@ -124,19 +165,22 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = Replacement;
     }
-    AppendUtf8(out, c);
+    to = PutUtf8(to, c);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    if (b < 0x80)
-      out += static_cast<char>(b);
-    else
-      AppendUtf8(out, b < 0xA0 ? Windows1252High[b - 0x80] : b);
+std::string Windows1252ToUtf8(std::string bytes) {
+  std::size_t ascii = AsciiPrefix(bytes);
+  if (ascii == bytes.size()) return bytes;
+  std::string out(ascii + 3 * (bytes.size() - ascii), '\0');
+  std::memcpy(out.data(), bytes.data(), ascii);
+  char* to = out.data() + ascii;
+  for (std::size_t i = ascii; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    to = PutUtf8(to, b < 0x80 ? b : b < 0xA0 ? Windows1252High[b - 0x80] : b);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }

@@ -99,20 +99,9 @@ void TValueWriter::WriteSet(std::uint32_t bits, std::span<const std::string_view
 }
 
 void TValueWriter::WriteString(std::string_view text) {
-  TUtf8Facts facts = InspectUtf8(text);
-  if (!facts.valid) {
-    WriteString(RepairUtf8(text));
-    return;
-  }
-  if (text.size() >= 2 * facts.utf16Length) {
-    WriteTag(TValueTag::WString);
-    WriteCount(facts.utf16Length);
-    scratch_.clear();
-    AppendUtf16Le(scratch_, text);
-    WriteBytes(scratch_);
-  } else if (facts.ascii) {
-    // Every other character takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
-    // is the same in both.
+  // Every character but ASCII takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
+  // is the same in both; it is twice as long in UTF-16 unless it is empty.
+  if (!text.empty() && IsAscii(text)) {
     if (text.size() <= 255) {
       WriteTag(TValueTag::String);
       WriteByte(static_cast<std::uint8_t>(text.size()));
@@ -121,6 +110,18 @@ void TValueWriter::WriteString(std::string_view text) {
       WriteCount(text.size());
     }
     WriteBytes(text);
+    return;
+  }
+  scratch_.clear();
+  TUtf8Facts facts = AppendUtf16Le(scratch_, text);
+  if (!facts.valid) {
+    WriteString(RepairUtf8(text));
+    return;
+  }
+  if (text.size() >= 2 * facts.utf16Length) {
+    WriteTag(TValueTag::WString);
+    WriteCount(facts.utf16Length);
+    WriteBytes(scratch_);
   } else {
     WriteTag(TValueTag::Utf8String);
     WriteCount(text.size());
