@@ -97,12 +97,13 @@ TEST(ComponentReader, RecordsApplyInStreamOrderAndMissingOnesLeaveTheProperty) {
 TEST(ComponentReader, LinesAreReplacedAndEachEndsWithALineBreak) {
   EditorWindow window;
   window.memo->SetText("old text");
-  Read(MemoStream(Name("Lines.Strings") +
-                  Bytes({0x01, 0x06, 1, 'a',  0x14, 2, 0, 0, 0, 0xC3, 0xA9, 0x0C, 1,
-                         0,    0,    0, 0x80, 0x12, 1, 0, 0, 0, 0x00, 0xD8, 0x00})),
-       *window.memo);
-  // Windows-1252 0x80 is the euro sign; a lone surrogate becomes U+FFFD.
-  EXPECT_EQ(window.memo->Text(), "a\r\né\r\n€\r\n\xEF\xBF\xBD\r\n");
+  std::string lines = Bytes({0x06, 1, 'a'}) + Bytes({0x14, 2, 0, 0, 0, 0xC3, 0xA9}) +
+                      Bytes({0x0C, 4, 0, 0, 0, 0x80, 0x81, 0x9F, 0xE9}) +
+                      Bytes({0x12, 1, 0, 0, 0, 0x00, 0xD8});
+  Read(MemoStream(Name("Lines.Strings") + Bytes({0x01}) + lines + Bytes({0x00})), *window.memo);
+  // Windows-1252: 0x80 is the euro sign, 0x81 (which the code page leaves out) the C1 control of
+  // that number, 0x9F the Y with diaeresis. A lone surrogate becomes U+FFFD.
+  EXPECT_EQ(window.memo->Text(), "a\r\né\r\n€\u0081Ÿé\r\n\xEF\xBF\xBD\r\n");
   EXPECT_FALSE(window.control.RepaintHeld());
 }
 
@@ -205,7 +206,9 @@ struct TFailureCase {
   std::string message;
 };
 
-void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const TFailureCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ReadFailure : public testing::TestWithParam<TFailureCase> {};
 
