@@ -9,6 +9,11 @@ GBytes* PreviewBytes(std::string text) {
 }
 
 void LoadPreview(WebKitWebView* view, std::string text) {
+  // The web view refuses to load zero bytes; the empty page is what they would give.
+  if (text.empty()) {
+    webkit_web_view_load_uri(view, "about:blank");
+    return;
+  }
   GBytes* bytes = PreviewBytes(std::move(text));
   webkit_web_view_load_bytes(view, bytes, "text/html", nullptr, "about:blank");
   g_bytes_unref(bytes);

@@ -170,7 +170,7 @@ void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
 void TAlignLayout::Place(const TChild& child) {
   const TControl& control = *child.control;
   const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
-  child.widget->set_child_visible(shown);
+  if (child.widget->get_child_visible() != shown) child.widget->set_child_visible(shown);
   if (!shown) return;
   // A widget gets at least its minimum size; what lies beyond its control's bounds is clipped
   // when drawing.

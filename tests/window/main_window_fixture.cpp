@@ -60,11 +60,15 @@ void MainWindowTest::SetUp() {
                        ++static_cast<MainWindowTest*>(self)->loadsFinished_;
                    }),
                    this);
-  keysSeen_ = Gtk::EventControllerKey::create();
-  keysSeen_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
-  keysSeen_->signal_key_released().connect(
-      [this](guint, guint, Gdk::ModifierType) { ++releasesSeen_; });
-  form_->Window().add_controller(keysSeen_);
+  // An open menu takes the keyboard: count the keys that reach it too.
+  for (Gtk::Widget* receiver : {static_cast<Gtk::Widget*>(&form_->Window()),
+                                static_cast<Gtk::Widget*>(&form_->PopupMenuView().Popover())}) {
+    auto keys = Gtk::EventControllerKey::create();
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    keys->signal_key_released().connect(
+        [this](guint, guint, Gdk::ModifierType) { ++releasesSeen_; });
+    receiver->add_controller(keys);
+  }
   form_->Show();
   ASSERT_TRUE(IterateUntil([&] { return form_->Window().get_mapped() && loadsFinished_ == 1; }));
   FocusWindow(form_->Window());
@@ -115,16 +119,19 @@ std::string MainWindowTest::Evaluate(const std::string& script) {
 }
 
 std::string MainWindowTest::PageBytes() {
+  // The empty page has no resource behind it.
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(View());
+  if (!resource) return {};
   struct TResult {
     bool done = false;
     std::string bytes;
   } outcome;
   webkit_web_resource_get_data(
-      webkit_web_view_get_main_resource(View()), nullptr,
-      +[](GObject* resource, GAsyncResult* async, gpointer data) {
+      resource, nullptr,
+      +[](GObject* source, GAsyncResult* async, gpointer data) {
         auto* result = static_cast<TResult*>(data);
         gsize length = 0;
-        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(resource), async,
+        guchar* bytes = webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), async,
                                                             &length, nullptr);
         if (bytes) result->bytes.assign(reinterpret_cast<char*>(bytes), length);
         g_free(bytes);

@@ -44,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
   bool WaitForLoads(int count);
   // The value of a script run in the page, as text.
   std::string Evaluate(const std::string& script);
-  // The bytes the page was loaded from.
+  // The bytes the page was loaded from; none for the empty page.
   std::string PageBytes();
 
   // Replaces N1's click with one that counts and then does what N1 did.
@@ -52,7 +52,6 @@ class MainWindowTest : public ::testing::Test {
 
  private:
   std::unique_ptr<TForm1> form_;
-  Glib::RefPtr<Gtk::EventControllerKey> keysSeen_;
   int releasesSeen_ = 0;
   int loadsFinished_ = 0;
   int clicks_ = 0;

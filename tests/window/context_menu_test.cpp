@@ -1,0 +1,110 @@
+#include <X11/keysym.h>
+#include <giomm/menumodel.h>
+#include <gtkmm/label.h>
+
+#include "tests/window/main_window_fixture.h"
+#include "tests/window/x_input.h"
+
+namespace {
+
+std::string ItemText(const Glib::RefPtr<Gio::MenuModel>& menu, const char* attribute) {
+  GVariant* value =
+      g_menu_model_get_item_attribute_value(menu->gobj(), 0, attribute, G_VARIANT_TYPE_STRING);
+  if (!value) return {};
+  std::string text = g_variant_get_string(value, nullptr);
+  g_variant_unref(value);
+  return text;
+}
+
+bool OwnMenuShown(Gtk::Widget& view) {
+  for (Gtk::Widget* child = view.get_first_child(); child; child = child->get_next_sibling()) {
+    if (dynamic_cast<Gtk::Popover*>(child) && child->get_visible()) return true;
+  }
+  return false;
+}
+
+Gtk::Widget* FindLabel(Gtk::Widget& widget, const Glib::ustring& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) {
+    return label;
+  }
+  for (Gtk::Widget* child = widget.get_first_child(); child; child = child->get_next_sibling()) {
+    if (Gtk::Widget* found = FindLabel(*child, text)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class ContextMenuTest : public MainWindowTest {
+ protected:
+  Gtk::PopoverMenu& Menu() { return Form().PopupMenuView().Popover(); }
+
+  // Waits until the menu is open and drawn, so that it takes a click.
+  bool WaitUntilOpen() {
+    int frames = 0;
+    const bool mapped = IterateUntil([&] { return Menu().get_mapped(); });
+    const guint tick = Menu().add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+      ++frames;
+      return true;
+    });
+    const bool drawn = IterateUntil([&] { return frames >= 2; });
+    Menu().remove_tick_callback(tick);
+    return mapped && drawn;
+  }
+
+  // Where the menu points, in the editor's coordinates.
+  std::pair<int, int> MenuPoint() {
+    Gdk::Rectangle rect;
+    Menu().get_pointing_to(rect);
+    double x = 0, y = 0;
+    Form().Window().Layout().translate_coordinates(Editor(), rect.get_x(), rect.get_y(), x, y);
+    return {static_cast<int>(x), static_cast<int>(y)};
+  }
+};
+
+TEST_F(ContextMenuTest, RightClickTakesTheFocusAndOpensTheOneItemMenuAtThePointer) {
+  gtk_widget_grab_focus(GTK_WIDGET(View()));
+  FakeClick(Editor(), 40, 30, 3);
+  ASSERT_TRUE(WaitUntilOpen());
+  EXPECT_EQ(MenuPoint(), std::make_pair(40, 30));
+  const auto model = Menu().get_menu_model();
+  ASSERT_EQ(model->get_n_items(), 1);
+  EXPECT_EQ(ItemText(model, "label"), "刷新");
+  EXPECT_EQ(ItemText(model, "accel"), "F5");
+  EXPECT_FALSE(OwnMenuShown(Editor()));
+  // The menu has the focus while it is open; the editor gets it back.
+  Menu().popdown();
+  EXPECT_TRUE(IterateUntil([&] { return Form().Window().get_focus() == &Editor(); }));
+}
+
+struct TMenuRequest {
+  unsigned key;
+  std::vector<unsigned> modifiers;
+};
+
+class KeyboardMenuTest : public ContextMenuTest,
+                         public ::testing::WithParamInterface<TMenuRequest> {};
+
+TEST_P(KeyboardMenuTest, OpensTheMenuAtTheEditorsTopLeftCorner) {
+  PressKey(GetParam().key, GetParam().modifiers);
+  ASSERT_TRUE(WaitUntilOpen());
+  EXPECT_EQ(MenuPoint(), std::make_pair(0, 0));
+  EXPECT_FALSE(OwnMenuShown(Editor()));
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuKeyAndShiftF10, KeyboardMenuTest,
+                         ::testing::Values(TMenuRequest{XK_Menu, {}},
+                                           TMenuRequest{XK_F10, {XK_Shift_L}}));
+
+TEST_F(ContextMenuTest, ChoosingTheItemRefreshes) {
+  const int& clicks = CountClicks();
+  Form().Memo1->SetText("<p id=\"r\">chosen</p>");
+  FakeClick(Editor(), 40, 30, 3);
+  ASSERT_TRUE(WaitUntilOpen());
+  Gtk::Widget* item = FindLabel(Menu(), "刷新");
+  ASSERT_TRUE(item);
+  FakeClick(*item, 2, 2, 1);
+  ASSERT_TRUE(WaitForLoads(2));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Evaluate("document.getElementById('r').textContent"), "chosen");
+}

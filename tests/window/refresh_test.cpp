@@ -1,0 +1,117 @@
+#include <X11/keysym.h>
+
+#include "components/exception.h"
+#include "tests/window/main_window_fixture.h"
+
+namespace {
+
+// A page whose own script leaves a value to read back.
+constexpr char ComputingPage[] =
+    "<p id=\"r\"></p><script>document.getElementById('r').textContent = 6 * 7;</script>";
+
+constexpr char Result[] = "document.getElementById('r').textContent";
+
+}  // namespace
+
+TEST_F(MainWindowTest, F5InTheEditorRendersTheCurrentText) {
+  const int& clicks = CountClicks();
+  Form().Memo1->SetText(ComputingPage);
+  PressKey(XK_F5);
+  ASSERT_TRUE(WaitForLoads(2));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Evaluate(Result), "42");
+  EXPECT_EQ(Evaluate("location.href"), "about:blank");
+  // The key was the menu's: the editor did not get it.
+  EXPECT_EQ(Form().Memo1->Text(), ComputingPage);
+
+  // Each key-down refreshes again, with the text as it is now.
+  Form().Memo1->SetText("<p id=\"r\">again</p>");
+  PressKey(XK_F5);
+  ASSERT_TRUE(WaitForLoads(3));
+  EXPECT_EQ(Evaluate(Result), "again");
+}
+
+TEST_F(MainWindowTest, F5WithShiftCtrlOrAltOrInThePreviewDoesNotRefresh) {
+  const int& clicks = CountClicks();
+  Form().Memo1->SetText(ComputingPage);
+  PressKey(XK_F5, {XK_Shift_L});
+  PressKey(XK_F5, {XK_Control_L});
+  PressKey(XK_F5, {XK_Alt_L});
+  gtk_widget_grab_focus(GTK_WIDGET(View()));
+  PressKey(XK_F5);
+  // The web view hands back a key it does not use; once a script has run after it, it has.
+  Evaluate("0");
+  EXPECT_EQ(clicks, 0);
+
+  Editor().grab_focus();
+  PressKey(XK_F5);
+  ASSERT_TRUE(WaitForLoads(2));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(LoadsFinished(), 2);
+}
+
+TEST_F(MainWindowTest, ThePageGetsTheEditorTextAsItsBytesUnaltered) {
+  struct TCase {
+    const char* text;
+    const char* bytes;
+  };
+  const TCase cases[] = {
+      {"a\r\nb", "\x61\x0D\x0A\x62"},
+      {"<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n", "<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n"},
+      {"", ""},
+  };
+  int loads = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Form().Memo1->SetText(c.text);
+    Form().N1->Click();
+    ASSERT_TRUE(WaitForLoads(++loads));
+    EXPECT_EQ(PageBytes(), c.bytes);
+  }
+  EXPECT_EQ(Evaluate("document.documentElement.outerHTML"),
+            "<html><head></head><body></body></html>");
+}
+
+TEST_F(MainWindowTest, ChineseTextThatDeclaresNoCharsetShowsAsTyped) {
+  Form().Memo1->SetText("<p id=\"r\"></p>");
+  auto buffer = Editor().get_buffer();
+  buffer->place_cursor(buffer->get_iter_at_offset(10));
+  buffer->insert_interactive_at_cursor("编辑代码后用 F5 刷新显示");
+  Form().N1->Click();
+  ASSERT_TRUE(WaitForLoads(2));
+  EXPECT_EQ(Evaluate(Result), "编辑代码后用 F5 刷新显示");
+}
+
+TEST_F(MainWindowTest, TheTemplatesScriptRunsAndShowsItsAlert) {
+  std::vector<std::string> alerts;
+  const gulong handler = g_signal_connect(
+      View(), "script-dialog",
+      G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+        if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_ALERT) {
+          static_cast<std::vector<std::string>*>(data)->push_back(
+              webkit_script_dialog_get_message(dialog));
+        }
+        return TRUE;
+      }),
+      &alerts);
+  PressKey(XK_F5);
+  ASSERT_TRUE(IterateUntil([&] { return !alerts.empty(); }));
+  EXPECT_EQ(alerts, std::vector<std::string>{"Hi"});
+  g_signal_handler_disconnect(View(), handler);
+}
+
+TEST_F(MainWindowTest, AFailedRefreshIsShownAndThePreviewKeepsItsPage) {
+  Form().Memo1->SetText(ComputingPage);
+  PressKey(XK_F5);
+  ASSERT_TRUE(WaitForLoads(2));
+
+  Form().N1->OnClick = [] { throw Exception("Interface not supported"); };
+  Form().Memo1->SetText("<p id=\"r\">other</p>");
+  PressKey(XK_F5);
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(ShownBoxes()[0].caption, "window_tests");
+  EXPECT_EQ(ShownBoxes()[0].text, "Interface not supported.");
+  EXPECT_EQ(Form().Memo1->Text(), "<p id=\"r\">other</p>");
+  EXPECT_EQ(Evaluate(Result), "42");
+  EXPECT_EQ(LoadsFinished(), 2);
+}
