@@ -52,7 +52,9 @@ struct TLinesCase {
   std::string lines;  // the value bytes of the list, without its start and end
 };
 
-void PrintTo(const TLinesCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const TLinesCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class LinesEncoding : public testing::TestWithParam<TLinesCase> {};
 
