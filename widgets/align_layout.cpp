@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "components/control.h"
 
@@ -16,13 +15,10 @@ struct TSpace {
   int left, top, right, bottom;
 };
 
-// Where a control stands along the edge it is aligned to: the one nearer the edge goes first, and
-// of two at the same place the thinner one (a collapsed editor stays before its splitter).
-using TEdgeOrder = std::pair<int, int>;
-
+// Where a control stands along the edge it is aligned to: the one nearer the edge goes first.
 struct TAlignRule {
   TAlign align;
-  TEdgeOrder (*order)(const TControl&);
+  int (*order)(const TControl&);
   void (*place)(TControl&, TSpace&);
 };
 
@@ -31,43 +27,41 @@ int Extent(int from, int to) {
 }
 
 constexpr TAlignRule AlignRules[] = {
-    {alTop,
-     [](const TControl& c) {
-       return TEdgeOrder{c.Top(), c.Top() + c.Height()};
-     },
+    {alTop, [](const TControl& c) { return c.Top(); },
      [](TControl& c, TSpace& s) {
        c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), c.Height());
        s.top += c.Height();
      }},
-    {alBottom,
-     [](const TControl& c) {
-       return TEdgeOrder{-(c.Top() + c.Height()), -c.Top()};
-     },
+    {alBottom, [](const TControl& c) { return -(c.Top() + c.Height()); },
      [](TControl& c, TSpace& s) {
        c.SetBoundsByAlign(s.left, s.bottom - c.Height(), Extent(s.left, s.right), c.Height());
        s.bottom -= c.Height();
      }},
-    {alLeft,
-     [](const TControl& c) {
-       return TEdgeOrder{c.Left(), c.Left() + c.Width()};
-     },
+    {alLeft, [](const TControl& c) { return c.Left(); },
      [](TControl& c, TSpace& s) {
        c.SetBoundsByAlign(s.left, s.top, c.Width(), Extent(s.top, s.bottom));
        s.left += c.Width();
      }},
-    {alRight,
-     [](const TControl& c) {
-       return TEdgeOrder{-(c.Left() + c.Width()), -c.Left()};
-     },
+    {alRight, [](const TControl& c) { return -(c.Left() + c.Width()); },
      [](TControl& c, TSpace& s) {
        c.SetBoundsByAlign(s.right - c.Width(), s.top, c.Width(), Extent(s.top, s.bottom));
        s.right -= c.Width();
      }},
-    {alClient, [](const TControl&) { return TEdgeOrder{}; },
+    {alClient, [](const TControl&) { return 0; },
      [](TControl& c, TSpace& s) {
        c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), Extent(s.top, s.bottom));
      }},
 };
+
+// Brings `order` up to date with the parent's children: gone ones leave, new ones join at the end.
+void FollowChildren(const TControl& parent, std::vector<TControl*>& order) {
+  std::erase_if(order, [&](const TControl* child) { return child->Parent() != &parent; });
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    if (std::ranges::find(order, parent.Controls(i)) == order.end()) {
+      order.push_back(parent.Controls(i));
+    }
+  }
+}
 
 // How many layouts are allocating their children now: a layout aligned meanwhile is allocated
 // in the same pass and need not ask for another.
@@ -96,18 +90,25 @@ Glib::RefPtr<Gdk::Texture> CheckerTexture() {
 
 }  // namespace
 
-void AlignControls(TControl& parent) {
+void AlignControls(TControl& parent, std::vector<TControl*>& order) {
+  FollowChildren(parent, order);
   TSpace space{0, 0, parent.ClientWidth(), parent.ClientHeight()};
   for (const TAlignRule& rule : AlignRules) {
+    // The controls of this alignment are sorted among themselves, in the places they hold.
+    std::vector<std::size_t> places;
     std::vector<TControl*> aligned;
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-      TControl* child = parent.Controls(i);
-      if (child->Visible() && child->Align() == rule.align) aligned.push_back(child);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i]->Align() != rule.align) continue;
+      places.push_back(i);
+      aligned.push_back(order[i]);
     }
-    std::stable_sort(aligned.begin(), aligned.end(), [&](const TControl* a, const TControl* b) {
+    std::ranges::stable_sort(aligned, [&](const TControl* a, const TControl* b) {
       return rule.order(*a) < rule.order(*b);
     });
-    for (TControl* child : aligned) rule.place(*child, space);
+    for (std::size_t i = 0; i < places.size(); ++i) order[places[i]] = aligned[i];
+    for (TControl* child : aligned) {
+      if (child->Visible()) rule.place(*child, space);
+    }
   }
 }
 
@@ -140,7 +141,7 @@ void TAlignLayout::AddPopover(Gtk::Popover& popover) {
 void TAlignLayout::Realign() {
   if (aligning_) return;
   aligning_ = true;
-  AlignControls(model_);
+  AlignControls(model_, alignOrder_);
   aligning_ = false;
   if (allocating == 0) queue_allocate();
 }

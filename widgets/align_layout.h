@@ -11,8 +11,10 @@ class TControl;
 // Places the visible children of `parent` in its client area, as their alignment says: top,
 // bottom, left and right ones in turn take their edge of the space left (in the order of their
 // positions along it), client ones take what remains, the others stay where they are. The bounds
-// are set through SetBoundsByAlign, so the explicit bounds stay.
-void AlignControls(TControl& parent);
+// are set through SetBoundsByAlign, so the explicit bounds stay. `order` is the order of the last
+// alignment, updated here: two controls at the same place keep it, so a collapsed editor stays
+// left of its splitter.
+void AlignControls(TControl& parent, std::vector<TControl*>& order);
 
 // The screen side of a control that holds others (the window, a panel): each child widget sits at
 // its control's bounds, and a change of size aligns the children again.
@@ -50,6 +52,7 @@ class TAlignLayout : public Gtk::Widget {
 
   TControl& model_;
   std::vector<TChild> children_;
+  std::vector<TControl*> alignOrder_;
   std::vector<Gtk::Popover*> popovers_;
   std::optional<Gdk::Rectangle> dragBar_;
   bool aligning_ = false;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "components/memo.h"
+#include "widgets/align_layout.h"
 #include "widgets/line_breaks.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
@@ -161,6 +162,6 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
                              memo.Height(), memo.Align(), memo.Visible()};
   if (placement != placement_) {
     placement_ = placement;
-    if (OnBoundsChanged) OnBoundsChanged();
+    RealignParentOf(scroller_);
   }
 }

@@ -33,10 +33,9 @@ class TGtkEditControl : public TEditControl {
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
   std::function<bool(double x, double y)> OnContextPopup;
-  // The memo's bounds, alignment or visibility changed: its parent's layout must run again.
-  std::function<void()> OnBoundsChanged;
 
  private:
+  // What the parent's layout works from: a change has it align again.
   struct TPlacement {
     int left, top, width, height, align;
     bool visible;

@@ -21,14 +21,12 @@ class TSplitterWidget : public Gtk::Widget {
     drag->signal_drag_begin().connect([this](double x, double) {
       downX_ = splitter_.Left() + static_cast<int>(x);
       splitter_.MouseDown(downX_);
-      if (splitter_.Dragging()) WatchEsc();
     });
     drag->signal_drag_update().connect(
         [this](double dx, double) { splitter_.MouseMove(downX_ + static_cast<int>(dx)); });
     drag->signal_drag_end().connect([this](double, double) { splitter_.MouseUp(); });
     add_controller(drag);
 
-    // Esc reaches the control that has the focus, not the splitter: watch the whole window.
     esc_ = Gtk::EventControllerKey::create();
     esc_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     esc_->signal_key_pressed().connect(
@@ -45,12 +43,13 @@ class TSplitterWidget : public Gtk::Widget {
     if (Gtk::Widget* window = esc_->get_widget()) window->remove_controller(esc_);
   }
 
- private:
+  // Esc reaches the control that has the focus, not the splitter: watch the whole window.
   void WatchEsc() {
     auto* window = dynamic_cast<Gtk::Widget*>(get_root());
     if (window && !esc_->get_widget()) window->add_controller(esc_);
   }
 
+ private:
   TSplitter& splitter_;
   Glib::RefPtr<Gtk::EventControllerKey> esc_;
   int downX_ = 0;
@@ -100,6 +99,7 @@ void TSplitter::MouseDown(int x) {
   downX_ = x;
   downSize_ = newSize_ = resized_->Width();
   maxSize_ = MaxSize(*resized_);
+  static_cast<TSplitterWidget&>(Widget()).WatchEsc();
   ShowBar();
 }
 

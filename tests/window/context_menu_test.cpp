@@ -78,6 +78,7 @@ TEST_F(ContextMenuTest, RightClickTakesTheFocusAndOpensTheOneItemMenuAtThePointe
 }
 
 struct TMenuRequest {
+  const char* name;
   unsigned key;
   std::vector<unsigned> modifiers;
 };
@@ -92,9 +93,10 @@ TEST_P(KeyboardMenuTest, OpensTheMenuAtTheEditorsTopLeftCorner) {
   EXPECT_FALSE(OwnMenuShown(Editor()));
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuKeyAndShiftF10, KeyboardMenuTest,
-                         ::testing::Values(TMenuRequest{XK_Menu, {}},
-                                           TMenuRequest{XK_F10, {XK_Shift_L}}));
+INSTANTIATE_TEST_SUITE_P(Requests, KeyboardMenuTest,
+                         ::testing::Values(TMenuRequest{"MenuKey", XK_Menu, {}},
+                                           TMenuRequest{"ShiftF10", XK_F10, {XK_Shift_L}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContextMenuTest, ChoosingTheItemRefreshes) {
   const int& clicks = CountClicks();

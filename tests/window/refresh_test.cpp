@@ -32,22 +32,27 @@ TEST_F(MainWindowTest, F5InTheEditorRendersTheCurrentText) {
 }
 
 TEST_F(MainWindowTest, F5WithShiftCtrlOrAltOrInThePreviewDoesNotRefresh) {
+  // The page notes when a key has come up in it.
+  Form().Memo1->SetText("<body onkeyup=\"window.keyUp = true\">keys</body>");
+  Form().N1Click(Form().N1);
+  ASSERT_TRUE(WaitForLoads(2));
+
   const int& clicks = CountClicks();
-  Form().Memo1->SetText(ComputingPage);
   PressKey(XK_F5, {XK_Shift_L});
   PressKey(XK_F5, {XK_Control_L});
   PressKey(XK_F5, {XK_Alt_L});
+  EXPECT_EQ(clicks, 0);
+
   gtk_widget_grab_focus(GTK_WIDGET(View()));
   PressKey(XK_F5);
-  // The web view hands back a key it does not use; once a script has run after it, it has.
-  Evaluate("0");
+  // The web view passes on what it does not use only after its page has had the key.
+  ASSERT_TRUE(IterateUntil([&] { return Evaluate("String(window.keyUp)") == "true"; }));
   EXPECT_EQ(clicks, 0);
 
   Editor().grab_focus();
   PressKey(XK_F5);
-  ASSERT_TRUE(WaitForLoads(2));
+  ASSERT_TRUE(WaitForLoads(3));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(LoadsFinished(), 2);
 }
 
 TEST_F(MainWindowTest, ThePageGetsTheEditorTextAsItsBytesUnaltered) {

@@ -3,6 +3,8 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/x11/gdkx.h>
 
+#include <utility>
+
 namespace {
 
 Display* XDisplayOf(Gtk::Widget& widget) {
@@ -34,7 +36,10 @@ void FakeKey(Gtk::Window& window, unsigned keysym, const std::vector<unsigned>& 
   XFlush(display);
 }
 
-void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button) {
+namespace {
+
+// The point (x, y) of `widget` on the screen.
+std::pair<int, int> RootPoint(Gtk::Widget& widget, double x, double y) {
   Gtk::Widget& window = dynamic_cast<Gtk::Widget&>(*widget.get_native());
   double windowX = x, windowY = y;
   widget.translate_coordinates(window, x, y, windowX, windowY);
@@ -44,6 +49,27 @@ void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button) {
   XTranslateCoordinates(display, XWindowOf(window), DefaultRootWindow(display),
                         static_cast<int>(windowX), static_cast<int>(windowY), &rootX, &rootY,
                         &child);
+  return {rootX, rootY};
+}
+
+}  // namespace
+
+void FakeDrag(Gtk::Widget& widget, double x, double y, int dx) {
+  Display* display = XDisplayOf(widget);
+  const auto [rootX, rootY] = RootPoint(widget, x, y);
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  // Several steps, so that the drag is seen to move before the button comes up.
+  for (int step = 1; step <= 4; ++step) {
+    XTestFakeMotionEvent(display, -1, rootX + dx * step / 4, rootY, 20);
+  }
+  XTestFakeButtonEvent(display, 1, False, 20);
+  XFlush(display);
+}
+
+void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button) {
+  Display* display = XDisplayOf(widget);
+  const auto [rootX, rootY] = RootPoint(widget, x, y);
   XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
   XTestFakeButtonEvent(display, button, True, CurrentTime);
   XTestFakeButtonEvent(display, button, False, CurrentTime);

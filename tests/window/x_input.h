@@ -10,5 +10,7 @@
 void FocusWindow(Gtk::Window& window);
 // Presses and releases `keysym` while the `modifiers` (keysyms too) are held.
 void FakeKey(Gtk::Window& window, unsigned keysym, const std::vector<unsigned>& modifiers);
+// Drags with the left button from the point (x, y) of `widget` by `dx` pixels to the right.
+void FakeDrag(Gtk::Widget& widget, double x, double y, int dx);
 // Clicks `button` at the point (x, y) of `widget`.
 void FakeClick(Gtk::Widget& widget, double x, double y, unsigned button);
