@@ -96,7 +96,7 @@ TEST_P(KeyboardMenuTest, OpensTheMenuAtTheEditorsTopLeftCorner) {
 INSTANTIATE_TEST_SUITE_P(Requests, KeyboardMenuTest,
                          ::testing::Values(TMenuRequest{"MenuKey", XK_Menu, {}},
                                            TMenuRequest{"ShiftF10", XK_F10, {XK_Shift_L}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& request) { return std::string(request.param.name); });
 
 TEST_F(ContextMenuTest, ChoosingTheItemRefreshes) {
   const int& clicks = CountClicks();
