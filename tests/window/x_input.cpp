@@ -15,7 +15,25 @@ Display* XDisplayOf(Gtk::Widget& widget) {
   return gdk_x11_surface_get_xid(widget.get_native()->get_surface()->gobj());
 }
 
+// The point (x, y) of `widget` on the screen.
+std::pair<int, int> RootPoint(Gtk::Widget& widget, double x, double y) {
+  Gtk::Widget& window = dynamic_cast<Gtk::Widget&>(*widget.get_native());
+  double windowX = x, windowY = y;
+  widget.translate_coordinates(window, x, y, windowX, windowY);
+  Display* display = XDisplayOf(window);
+  int rootX = 0, rootY = 0;
+  ::Window child;
+  XTranslateCoordinates(display, XWindowOf(window), DefaultRootWindow(display),
+                        static_cast<int>(windowX), static_cast<int>(windowY), &rootX, &rootY,
+                        &child);
+  return {rootX, rootY};
+}
+
 }  // namespace
+
+std::pair<int, int> ScreenPosition(Gtk::Window& window) {
+  return RootPoint(window, 0, 0);
+}
 
 void FocusWindow(Gtk::Window& window) {
   XSetInputFocus(XDisplayOf(window), XWindowOf(window), RevertToParent, CurrentTime);
@@ -35,24 +53,6 @@ void FakeKey(Gtk::Window& window, unsigned keysym, const std::vector<unsigned>& 
   }
   XFlush(display);
 }
-
-namespace {
-
-// The point (x, y) of `widget` on the screen.
-std::pair<int, int> RootPoint(Gtk::Widget& widget, double x, double y) {
-  Gtk::Widget& window = dynamic_cast<Gtk::Widget&>(*widget.get_native());
-  double windowX = x, windowY = y;
-  widget.translate_coordinates(window, x, y, windowX, windowY);
-  Display* display = XDisplayOf(window);
-  int rootX = 0, rootY = 0;
-  ::Window child;
-  XTranslateCoordinates(display, XWindowOf(window), DefaultRootWindow(display),
-                        static_cast<int>(windowX), static_cast<int>(windowY), &rootX, &rootY,
-                        &child);
-  return {rootX, rootY};
-}
-
-}  // namespace
 
 void FakeDrag(Gtk::Widget& widget, double x, double y, int dx) {
   Display* display = XDisplayOf(widget);

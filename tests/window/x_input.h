@@ -2,10 +2,13 @@
 
 #include <gtkmm/window.h>
 
+#include <utility>
 #include <vector>
 
 // Input through the X server (XTEST), as a user's keyboard and mouse give it.
 
+// Where the window's top-left corner is on the screen.
+std::pair<int, int> ScreenPosition(Gtk::Window& window);
 // Gives `window` the X input focus.
 void FocusWindow(Gtk::Window& window);
 // Presses and releases `keysym` while the `modifiers` (keysyms too) are held.

@@ -1,0 +1,109 @@
+#include "components/memo.h"
+#include "tests/window/main_window_fixture.h"
+#include "widgets/gtk_edit_control.h"
+
+namespace {
+
+class EditControlTest : public ::testing::Test {
+ protected:
+  // Shown once, as the window shows the memo when it places it.
+  EditControlTest() { control.ShowSettings(memo); }
+
+  TGtkEditControl control;
+  TMemo memo{nullptr, control};
+};
+
+}  // namespace
+
+TEST_F(EditControlTest, EveryLineBreakThatComesInBecomesCrLf) {
+  struct TCase {
+    const char* inserted;
+    const char* held;
+  };
+  const TCase cases[] = {
+      {"a\nb", "a\r\nb"},     {"a\rb", "a\r\nb"},       {"a\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"},
+      {"\r\r\n", "\r\n\r\n"}, {"a\n\rb", "a\r\n\r\nb"}, {"end\r", "end\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.inserted);
+    // As pasted at the cursor, and as set by the program.
+    control.SetText("");
+    control.View().get_buffer()->insert_interactive_at_cursor(c.inserted);
+    EXPECT_EQ(control.Text(), c.held);
+    control.SetText(c.inserted);
+    EXPECT_EQ(control.Text(), c.held);
+  }
+  // The cursor ends up after what was pasted, as after any paste.
+  control.SetText("xy");
+  auto buffer = control.View().get_buffer();
+  buffer->place_cursor(buffer->get_iter_at_offset(1));
+  buffer->insert_interactive_at_cursor("1\n2");
+  buffer->insert_interactive_at_cursor("3");
+  EXPECT_EQ(control.Text(), "x1\r\n23y");
+}
+
+TEST_F(EditControlTest, LinesAreSplitAtCrLfAndHeldAppendsAreReadBack) {
+  control.SetText("one\r\ntwo\r\n");
+  ASSERT_EQ(control.LineCount(), 3);
+  EXPECT_EQ(control.Line(0), "one");
+  EXPECT_EQ(control.Line(1), "two");
+  EXPECT_EQ(control.Line(2), "");
+
+  control.HoldRepaint();
+  control.Append("three\r\n");
+  control.Append("four\r\n");
+  EXPECT_EQ(control.LineCount(), 5);
+  EXPECT_EQ(control.Line(3), "four");
+  control.ResumeRepaint();
+  EXPECT_EQ(control.Text(), "one\r\ntwo\r\nthree\r\nfour\r\n");
+}
+
+TEST_F(EditControlTest, ScrollBarsDecideWhetherLinesWrap) {
+  struct TCase {
+    TScrollStyle scrollBars;
+    bool wordWrap;
+    Gtk::PolicyType horizontal, vertical;
+    Gtk::WrapMode wrap;
+  };
+  using enum Gtk::PolicyType;
+  const TCase cases[] = {
+      {ssNone, true, EXTERNAL, EXTERNAL, Gtk::WrapMode::WORD_CHAR},
+      {ssVertical, true, EXTERNAL, ALWAYS, Gtk::WrapMode::WORD_CHAR},
+      {ssHorizontal, true, ALWAYS, EXTERNAL, Gtk::WrapMode::NONE},
+      {ssBoth, true, ALWAYS, ALWAYS, Gtk::WrapMode::NONE},
+      {ssVertical, false, EXTERNAL, ALWAYS, Gtk::WrapMode::NONE},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.scrollBars);
+    memo.SetScrollBars(c.scrollBars);
+    memo.SetWordWrap(c.wordWrap);
+    Gtk::PolicyType horizontal, vertical;
+    control.Widget().get_policy(horizontal, vertical);
+    EXPECT_EQ(horizontal, c.horizontal);
+    EXPECT_EQ(vertical, c.vertical);
+    EXPECT_EQ(control.View().get_wrap_mode(), c.wrap);
+  }
+}
+
+TEST_F(EditControlTest, TabsReadOnlyAndFontReachTheView) {
+  memo.SetWantTabs(true);
+  memo.SetReadOnly(true);
+  memo.Font().SetName("DejaVu Serif");
+  memo.Font().SetHeight(-20);
+  memo.Font().SetStyle({fsBold, fsItalic});
+  EXPECT_TRUE(control.View().get_accepts_tab());
+  EXPECT_FALSE(control.View().get_editable());
+  const Pango::FontDescription font = control.View().get_pango_context()->get_font_description();
+  EXPECT_EQ(font.get_family(), "DejaVu Serif");
+  EXPECT_EQ(font.get_size(), 20 * PANGO_SCALE);
+  EXPECT_EQ(font.get_weight(), Pango::Weight::BOLD);
+  EXPECT_EQ(font.get_style(), Pango::Style::ITALIC);
+}
+
+TEST_F(MainWindowTest, APositiveFontHeightIsTheWholeLineLeadingIncluded) {
+  Form().Memo1->Font().SetHeight(20);
+  auto size = [&] { return Editor().get_pango_context()->get_font_description().get_size(); };
+  ASSERT_TRUE(IterateUntil([&] { return size() != 13 * PANGO_SCALE; }));
+  EXPECT_LT(size(), 20 * PANGO_SCALE);
+  EXPECT_GT(size(), 14 * PANGO_SCALE);
+}
