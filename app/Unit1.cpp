@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
 #include <string_view>
+#include <utility>
 
+#include "persistence/file_system.h"
 #include "preview/preview_load.h"
 
 namespace {
@@ -18,7 +20,11 @@ constexpr int F5 = 116;
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner), window_(*this), popupMenuView_(window_.Layout()) {
+TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
+    : TForm(owner),
+      window_(*this),
+      popupMenuView_(window_.Layout()),
+      stateFilePath_(std::move(stateFilePath)) {
   CreateComponents();
   editControl_.OnShortCut = [this](int shortCut) {
     return ClickShortCut(Memo1->PopupMenu(), shortCut);
@@ -95,6 +101,13 @@ void TForm1::FormCreate(TComponent*) {
   Memo1->Font().SetName("Verdana");
   Memo1->Font().SetSize(10);
   Memo1->Font().SetColor(clMaroon);
+  const std::string path = stateFilePath_();
+  if (IsExistingFile(path)) {
+    stateFileUnread_ = true;
+    ReadEditorStateFile(path, *Memo1);
+    stateFileUnread_ = false;
+    return;
+  }
   ShowTemplate();
 }
 
@@ -104,7 +117,19 @@ void TForm1::ShowTemplate() {
   SetCaption(HintCaption);
 }
 
-void TForm1::FormClose(TComponent*, TCloseAction&) {}
+void TForm1::FormClose(TComponent*, TCloseAction&) {
+  const std::string path = stateFilePath_();
+  KeepUnreadStateFile(path);
+  WriteEditorStateFile(path, *Memo1);
+}
+
+// A state file that could not be read may still hold the user's work: it is copied aside before
+// the first write replaces it. A failed copy fails the close, so nothing is lost unseen.
+void TForm1::KeepUnreadStateFile(const std::string& path) {
+  if (!stateFileUnread_) return;
+  if (IsExistingFile(path)) BackUpEditorStateFile(path);
+  stateFileUnread_ = false;
+}
 
 void TForm1::N1Click(TComponent*) {
   LoadPreview(WebBrowser1->View(), Memo1->Text());

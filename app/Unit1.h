@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "components/form.h"
 #include "components/memo.h"
 #include "components/popup_menu.h"
+#include "persistence/editor_state_file.h"
 #include "widgets/form_window.h"
 #include "widgets/gtk_edit_control.h"
 #include "widgets/panel.h"
@@ -16,7 +19,10 @@
 // taking the rest. It owns its six components.
 class TForm1 : public TForm {
  public:
-  explicit TForm1(TComponent* owner);
+  // Where the editor is kept between runs, formed anew at each use; the window tests point it
+  // into a folder of their own.
+  using TStateFilePath = std::function<std::string()>;
+  explicit TForm1(TComponent* owner, TStateFilePath stateFilePath = EditorStateFilePath);
 
   const char* ClassName() const override { return "TForm1"; }
 
@@ -40,10 +46,14 @@ class TForm1 : public TForm {
  private:
   void CreateComponents();
   void ShowTemplate();
+  void KeepUnreadStateFile(const std::string& path);
 
   // These go before the components, which the base class frees: the window's layout lets go of
   // every widget first, and the memo does not touch its control when it goes.
   TGtkEditControl editControl_;
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
+  TStateFilePath stateFilePath_;
+  // The state file was there at start but could not be read, and no copy of it is kept yet.
+  bool stateFileUnread_ = false;
 };

@@ -2,14 +2,9 @@
 
 #include <glib.h>
 
-#include <filesystem>
 #include <memory>
 
-const std::string& ExecutablePath() {
-  // The whole path, however long: a path cut short would give a wrong title and a wrong state file.
-  static const std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
-  return path;
-}
+#include "persistence/file_system.h"
 
 std::string TitleFromExecutablePath(std::string_view path) {
   std::string_view name = path.substr(path.find_last_of('/') + 1);

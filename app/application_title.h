@@ -3,9 +3,6 @@
 #include <string>
 #include <string_view>
 
-// The running executable's full path.
-const std::string& ExecutablePath();
-
 // The executable's file name without its folder, cut at its first "." and with every character
 // after the first in lower case: ScratchPad.beta.exe gives "Scratchpad".
 std::string TitleFromExecutablePath(std::string_view path);

@@ -11,6 +11,7 @@
 
 #include "app/application_title.h"
 #include "components/exception.h"
+#include "persistence/file_system.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -70,7 +71,7 @@ void ShowStandardErrorBox(std::exception_ptr error) {
 }
 
 void ShowStartupErrorBox(std::exception_ptr error) {
-  const std::string& path = ExecutablePath();
+  const std::string path = ExecutablePath();
   const std::string moduleName = path.substr(path.find_last_of('/') + 1);
   Presenter()("Application Error", StartupErrorText(DescribeError(error), moduleName));
 }
