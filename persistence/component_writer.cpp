@@ -1,6 +1,7 @@
 #include "persistence/component_writer.h"
 
 #include <string>
+#include <string_view>
 
 #include "components/component.h"
 #include "components/strings.h"
@@ -21,6 +22,14 @@ std::string ReferenceText(const TComponent& c, const TComponent& root) {
   }
   if (!c.Name().empty()) return c.Name() + ".Owner";
   return "";
+}
+
+// The text up to the next CR LF (or the end), which `rest` then starts after.
+std::string_view NextLine(std::string_view& rest) {
+  std::size_t end = rest.find("\r\n");
+  std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+  return line;
 }
 
 class TComponentWriter {
@@ -140,10 +149,13 @@ class TComponentWriter {
         break;
       }
       case TDefinedKind::Lines: {
-        // A line at a time, straight from the edit control.
+        // The whole text in one read rather than a copy of each line: its pieces between CR LF
+        // are the lines that the control reports.
         TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
+        std::string text = lines.Text();
+        std::string_view rest = text;
         out_.WriteTag(TValueTag::List);
-        for (int i = 0, count = lines.Count(); i < count; ++i) out_.WriteString(lines[i]);
+        for (int i = 0, count = lines.Count(); i < count; ++i) out_.WriteString(NextLine(rest));
         out_.WriteByte(0);
         break;
       }

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Bytes({0x0C, 0x88, 0x13, 0, 0}) + std::string(5000, 'y')},
         TLinesCase{"one final line break", "a\r\nb\r\n", Bytes({0x06, 1, 'a', 0x06, 1, 'b'})},
         TLinesCase{"two final line breaks", "a\r\n\r\n", Bytes({0x06, 1, 'a', 0x12, 0, 0, 0, 0})},
+        TLinesCase{"line break first", "\r\na", Bytes({0x12, 0, 0, 0, 0, 0x06, 1, 'a'})},
+        TLinesCase{"lone CR and LF stay in the line", "a\rb\nc\r",
+                   Bytes({0x06, 6, 'a', '\r', 'b', '\n', 'c', '\r'})},
+        TLinesCase{"CR before a line break", "a\r\r\nb", Bytes({0x06, 2, 'a', '\r', 0x06, 1, 'b'})},
+        TLinesCase{"LF after a line break", "a\r\n\nb", Bytes({0x06, 1, 'a', 0x06, 2, '\n', 'b'})},
         TLinesCase{"ill-formed UTF-8 stored as U+FFFD", "a\xFF",
                    Bytes({0x12, 0x02, 0, 0, 0, 'a', 0, 0xFD, 0xFF})}),
     [](const auto& test) {
