@@ -13,9 +13,12 @@ std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
   if (count <= 0) return 0;
-  std::size_t end = static_cast<std::size_t>(position_ + count);
-  if (end > bytes_.size()) bytes_.resize(end);
-  std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(count));
+  std::size_t at = static_cast<std::size_t>(position_);
+  if (at > bytes_.size()) bytes_.resize(at);  // the gap before the write reads as zeros
+  // Overwrites what lies there and appends the rest, so that growing never fills the new room
+  // with zeros first.
+  std::size_t n = static_cast<std::size_t>(count);
+  bytes_.replace(at, std::min(n, bytes_.size() - at), static_cast<const char*>(buffer), n);
   position_ += count;
   return count;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,28 @@ TEST(MemoryStream, ReadsWritesAndSeeks) {
   EXPECT_EQ(stream.Size(), 8);
   EXPECT_EQ(stream.Position(), 8);
   EXPECT_THROW(stream.ReadBuffer(buffer, 1), EReadError);
+}
+
+TEST(MemoryStream, AWriteOverwritesWhatLiesThereAndGrowsByTheRest) {
+  struct {
+    std::int64_t position;
+    const char* data;
+    std::string expected;
+  } cases[] = {
+      {0, "xy", "xycdef"},
+      {2, "xy", "abxyef"},
+      {4, "xyz", "abcdxyz"},
+      {6, "xy", "abcdefxy"},
+      {8, "xy", std::string("abcdef\0\0xy", 10)},
+      {0, "uvwxyz12", "uvwxyz12"},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream stream("abcdef");
+    stream.SetPosition(c.position);
+    stream.WriteBuffer(c.data, static_cast<std::int64_t>(std::strlen(c.data)));
+    EXPECT_EQ(stream.Bytes(), c.expected) << "at " << c.position << ": " << c.data;
+    EXPECT_EQ(stream.Position(), c.position + static_cast<std::int64_t>(std::strlen(c.data)));
+  }
 }
 
 class FileStreamTest : public testing::Test {
