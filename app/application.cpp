@@ -1,14 +1,13 @@
 #include "app/application.h"
 
-#include <gtkmm/application.h>
-
 #include "app/error_box.h"
 #include "app/main_form.h"
+#include "components/screen.h"
+#include "widgets/screen_metrics.h"
+
 extern "C" {
 #include "brambleby_resources.h"
 }
-#include "components/screen.h"
-#include "widgets/screen_metrics.h"
 
 namespace {
 
@@ -21,20 +20,29 @@ void CatchEscapedErrors() {
   Glib::add_exception_handler([] { ShowStandardErrorBox(std::current_exception()); });
 }
 
-int RunApplication() {
-  // Not unique: every start is a process of its own with its own window.
+Glib::RefPtr<Gtk::Application> CreateApplication() {
   auto application = Gtk::Application::create(ApplicationId, Gio::Application::Flags::NON_UNIQUE);
   brambleby_resources_register_resource();
   CatchEscapedErrors();
+  return application;
+}
+
+std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
+  Gtk::Window::set_default_icon_name(ApplicationId);
+  Screen().SetPixelsPerInch(DisplayPixelsPerInch());
+  std::unique_ptr<TForm1> form = CreateMainForm();
+  application.add_window(form->Window());
+  form->Show();
+  return form;
+}
+
+int RunApplication() {
+  auto application = CreateApplication();
   std::unique_ptr<TForm1> form;
   int exitCode = 0;
   application->signal_activate().connect([&] {
     try {
-      Gtk::Window::set_default_icon_name(ApplicationId);
-      Screen().SetPixelsPerInch(DisplayPixelsPerInch());
-      form = CreateMainForm();
-      application->add_window(form->Window());
-      form->Show();
+      form = ShowMainWindow(*application);
     } catch (...) {
       form.reset();
       ShowStartupErrorBox(std::current_exception());

@@ -1,8 +1,21 @@
 #pragma once
 
-// The program: sets up the application, builds and shows the main window and runs the loop until
-// the window closes. Returns the exit code: 0 after a normal close, 1 when the window could not
-// be built.
+#include <gtkmm/application.h>
+
+#include <memory>
+
+class TForm1;
+
+// The application object: every start is a process of its own, the icon is compiled in, and
+// every error that escapes a handler goes to the standard error box.
+Glib::RefPtr<Gtk::Application> CreateApplication();
+
+// Builds the main window and shows it as the application's window. A failure outside FormCreate
+// escapes: the window could not be built.
+std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application);
+
+// The program: runs the loop until the window closes. Returns the exit code: 0 after a normal
+// close, 1 when the window could not be built.
 int RunApplication();
 
 // Sends every error that escapes a handler to the standard error box.
