@@ -1,5 +1,6 @@
 #include "persistence/value_writer.h"
 
+#include <cstring>
 #include <limits>
 
 #include "components/same_text.h"
@@ -13,21 +14,21 @@ constexpr std::size_t BufferSize = 64 * 1024;
 
 }  // namespace
 
-TValueWriter::TValueWriter(TStream& stream) : stream_(stream) {
-  buffer_.reserve(BufferSize);
-}
+TValueWriter::TValueWriter(TStream& stream) : stream_(stream), buffer_(BufferSize) {}
 
 void TValueWriter::WriteBytes(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > BufferSize) Flush();
-  if (bytes.size() >= BufferSize)
+  if (bytes.size() > buffer_.size() - used_) Flush();
+  if (bytes.size() >= buffer_.size()) {
     stream_.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  else
-    buffer_.append(bytes);
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void TValueWriter::Flush() {
-  stream_.WriteBuffer(buffer_.data(), static_cast<std::int64_t>(buffer_.size()));
-  buffer_.clear();
+  stream_.WriteBuffer(buffer_.data(), static_cast<std::int64_t>(used_));
+  used_ = 0;
 }
 
 void TValueWriter::WriteLE(std::uint64_t value, int size) {

@@ -15,7 +15,10 @@ class TValueWriter {
   explicit TValueWriter(TStream& stream);
 
   void WriteBytes(std::string_view bytes);
-  void WriteByte(std::uint8_t byte) { WriteBytes({reinterpret_cast<const char*>(&byte), 1}); }
+  void WriteByte(std::uint8_t byte) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = static_cast<char>(byte);
+  }
   void WriteTag(TValueTag tag) { WriteByte(static_cast<std::uint8_t>(tag)); }
   // A name string: a length byte and at most 255 bytes of UTF-8.
   void WriteName(std::string_view name);
@@ -41,6 +44,7 @@ class TValueWriter {
   void WriteCount(std::size_t count);
 
   TStream& stream_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   std::string scratch_;
 };
