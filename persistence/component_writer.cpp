@@ -154,8 +154,12 @@ class TComponentWriter {
         TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
         std::string text = lines.Text();
         std::string_view rest = text;
+        int count = lines.Count();
+        // A line takes at most its own bytes and a tag and a count; the line breaks are not
+        // written.
+        out_.Reserve(text.size() + 5 * static_cast<std::size_t>(count));
         out_.WriteTag(TValueTag::List);
-        for (int i = 0, count = lines.Count(); i < count; ++i) out_.WriteString(NextLine(rest));
+        for (int i = 0; i < count; ++i) out_.WriteString(NextLine(rest));
         out_.WriteByte(0);
         break;
       }

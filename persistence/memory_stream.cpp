@@ -31,6 +31,10 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   return position_;
 }
 
+void TMemoryStream::Reserve(std::int64_t count) {
+  if (count > 0) bytes_.reserve(static_cast<std::size_t>(position_ + count));
+}
+
 void TMemoryStream::Clear() {
   bytes_.clear();
   position_ = 0;

@@ -17,6 +17,7 @@ class TMemoryStream : public TStream {
   // A position before the start becomes the start; one past the end is allowed (a write there
   // fills the gap with zeros).
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+  void Reserve(std::int64_t count) override;
 
   const std::string& Bytes() const { return bytes_; }
   void Clear();

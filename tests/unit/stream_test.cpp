@@ -46,6 +46,15 @@ TEST(MemoryStream, AWriteOverwritesWhatLiesThereAndGrowsByTheRest) {
   }
 }
 
+TEST(MemoryStream, MakingRoomChangesNeitherTheBytesNorThePosition) {
+  TMemoryStream stream("abc");
+  stream.SetPosition(1);
+  stream.Reserve(1000);
+  EXPECT_EQ(stream.Bytes(), "abc");
+  EXPECT_EQ(stream.Size(), 3);
+  EXPECT_EQ(stream.Position(), 1);
+}
+
 class FileStreamTest : public testing::Test {
  protected:
   void SetUp() override {
