@@ -10,4 +10,5 @@
 GBytes* PreviewBytes(std::string text);
 
 // Has the web view render `text` from memory, as a page at "about:blank": no file, no address.
+// The new page stands where the old one stood (see TScrollKeeper).
 void LoadPreview(WebKitWebView* view, std::string text);
