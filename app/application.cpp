@@ -2,6 +2,7 @@
 
 #include "app/error_box.h"
 #include "app/main_form.h"
+#include "app/session_end.h"
 #include "components/screen.h"
 #include "widgets/screen_metrics.h"
 
@@ -39,6 +40,7 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
 int RunApplication() {
   auto application = CreateApplication();
   std::unique_ptr<TForm1> form;
+  const TSessionEnd sessionEnd(*application, [&form] { return form.get(); });
   int exitCode = 0;
   application->signal_activate().connect([&] {
     try {

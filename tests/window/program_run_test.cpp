@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tests/window/program_copy.h"
+#include "tests/window/state_files.h"
+
+TEST(ProgramRunTest, TheFirstStartWritesNothingAndTheNextKeepsTheCaption) {
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "编辑代码后用 F5 刷新显示");
+  EXPECT_FALSE(std::filesystem::exists(program.StateFile()));
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+}
+
+class SessionEndTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SessionEndTest, WritesTheEditorAndEndsTheProgram) {
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start());
+  program.Signal(GetParam());
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+}
+
+TEST(SessionEndFailureTest, GoesToStandardErrorAndStillEndsTheProgram) {
+  TProgramCopy program;
+  std::filesystem::create_directory(program.StateFile());
+  ASSERT_TRUE(program.Start());
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_NE(program.ErrorOutput().find("brambleby: Cannot create file \"" +
+                                       program.StateFile().string() + "\". Is a directory.\n"),
+            std::string::npos)
+      << program.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& signal) {
+                           return signal.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                         });
