@@ -2,8 +2,11 @@
 
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+
+#include "widgets/color_view.h"
 
 namespace {
 
@@ -42,17 +45,27 @@ int EmPixels(const TFont& font) {
   return static_cast<int>(std::lround(font.Height() * Probe / CellHeight(font, Probe)));
 }
 
-}  // namespace
-
-std::string ColorCss(TColor color) {
-  if (color < 0) return {};
-  const auto value = static_cast<std::uint32_t>(color);
-  return "rgb(" + std::to_string(value & 0xFF) + "," + std::to_string((value >> 8) & 0xFF) + "," +
-         std::to_string((value >> 16) & 0xFF) + ")";
+// A stored name may hold any character; quoted so that none ends the declaration.
+std::string CssString(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
 }
 
+// Where the font's name is not installed, its pitch chooses the kind of font that stands in.
+constexpr std::array<const char*, 3> PitchFallback = {
+    "",              // fpDefault
+    ", sans-serif",  // fpVariable
+    ", monospace",   // fpFixed
+};
+
+}  // namespace
+
 std::string FontCss(const TFont& font) {
-  std::string css = "font-family: \"" + font.Name() + "\";";
+  std::string css = "font-family: " + CssString(font.Name()) + PitchFallback.at(font.Pitch()) + ";";
   if (const int em = EmPixels(font); em > 0) css += " font-size: " + std::to_string(em) + "px;";
   const TFontStyles style = font.Style();
   css += style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";

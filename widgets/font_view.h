@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "components/color.h"
 #include "components/font.h"
 
 // CSS declarations that show `font` (family, pixel size, style, colour) on a GTK widget.
 std::string FontCss(const TFont& font);
-// A CSS colour for an ordinary colour; empty for a system colour, which the theme provides.
-std::string ColorCss(TColor color);
 // The height in pixels of a line of text in `font`, as the display measures it.
 int TextHeight(const TFont& font);

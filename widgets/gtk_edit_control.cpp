@@ -40,22 +40,52 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   scroller_.set_overlay_scrolling(false);
   scroller_.set_has_frame(true);
   view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  ConnectLineBreaks();
+  ConnectInput();
+  // The view takes its text beam back whenever its state changes; the memo's cursor wins.
+  view_.signal_state_flags_changed().connect(
+      [this](Gtk::StateFlags) {
+        if (view_.is_sensitive()) view_.set_cursor(cursor_);
+      },
+      true);
   ConnectShortCuts();
   ConnectContextMenu();
 }
 
-void TGtkEditControl::ConnectLineBreaks() {
+void TGtkEditControl::ConnectInput() {
   auto buffer = view_.get_buffer();
   buffer->signal_insert().connect(
       [this, buffer](Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int) {
-        if (!HasLoneLineBreak(text.raw())) return;
-        // Insert the corrected text instead; the iterator must end up after it, as after any
+        std::optional<std::string> replacement = Replacement(text.raw());
+        if (!replacement) return;
+        // Insert the replacement instead; the iterator must end up after it, as after any
         // insert.
         g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
-        position = buffer->insert(position, WithCrLfLineBreaks(text.raw()));
+        if (!replacement->empty()) position = buffer->insert(position, *replacement);
       },
       false);
+}
+
+std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) const {
+  if (programChanges_ == 0 && (input_.charCase != ecNormal || input_.maxLength > 0)) {
+    std::optional<std::size_t> room;
+    if (input_.maxLength > 0) {
+      const std::size_t held = Utf16Length(Text());
+      const auto limit = static_cast<std::size_t>(input_.maxLength);
+      room = held < limit ? limit - held : 0;
+    }
+    std::string admitted = AdmittedText(text, input_.charCase, room);
+    if (admitted == text) return std::nullopt;
+    return admitted;
+  }
+  if (HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
+  return std::nullopt;
+}
+
+template <class Change>
+void TGtkEditControl::ProgramChange(Change change) const {
+  ++programChanges_;
+  change();
+  --programChanges_;
 }
 
 void TGtkEditControl::ConnectShortCuts() {
@@ -69,6 +99,16 @@ void TGtkEditControl::ConnectShortCuts() {
                      Gdk::ModifierType::ALT_MASK);
         const bool menuKey = keyval == GDK_KEY_Menu ||
                              (keyval == GDK_KEY_F10 && modifiers == Gdk::ModifierType::SHIFT_MASK);
+        const bool enter = keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter;
+        if (enter && !input_.wantReturns) {
+          // Enter is then the window's; Ctrl+Enter still breaks the line.
+          if (modifiers == Gdk::ModifierType::CONTROL_MASK) {
+            auto buffer = view_.get_buffer();
+            buffer->erase_selection(true, view_.get_editable());
+            buffer->insert_interactive_at_cursor("\r\n", view_.get_editable());
+          }
+          return true;
+        }
         try {
           if (menuKey) return OnContextPopup && OnContextPopup(0, 0);
           const int shortCut = ShortCutOf(UnshiftedKeyval(*keys, keycode, keyval), modifiers);
@@ -100,9 +140,11 @@ GtkTextBuffer* TGtkEditControl::Buffer() const {
 
 void TGtkEditControl::Flush() const {
   if (held_.empty()) return;
-  GtkTextIter end;
-  gtk_text_buffer_get_end_iter(Buffer(), &end);
-  gtk_text_buffer_insert(Buffer(), &end, held_.data(), static_cast<int>(held_.size()));
+  ProgramChange([this] {
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(Buffer(), &end);
+    gtk_text_buffer_insert(Buffer(), &end, held_.data(), static_cast<int>(held_.size()));
+  });
   held_.clear();
 }
 
@@ -116,7 +158,7 @@ std::string TGtkEditControl::Text() const {
 
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
-  view_.get_buffer()->set_text(std::string(text));
+  ProgramChange([&] { view_.get_buffer()->set_text(std::string(text)); });
 }
 
 int TGtkEditControl::LineCount() const {
@@ -140,7 +182,7 @@ void TGtkEditControl::Append(std::string_view text) {
     return;
   }
   auto buffer = view_.get_buffer();
-  buffer->insert(buffer->end(), std::string(text));
+  ProgramChange([&] { buffer->insert(buffer->end(), std::string(text)); });
 }
 
 void TGtkEditControl::HoldRepaint() {
@@ -152,8 +194,10 @@ void TGtkEditControl::ResumeRepaint() {
 }
 
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
-  TMemoWidgets widgets{scroller_, view_, {}};
+  TMemoWidgets widgets{scroller_, view_, {}, {}, input_};
   ShowMemoSettings(widgets, memo);
+  cursor_ = std::move(widgets.cursor);
+  view_.set_cursor(cursor_);
   if (widgets.css != shownCss_) {
     css_->load_from_data(widgets.css);
     shownCss_ = std::move(widgets.css);

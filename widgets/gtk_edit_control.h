@@ -5,12 +5,15 @@
 #include <gtkmm/textview.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/typed_text.h"
 
 // The editor on screen: a text view in a scrolled window. Every line break in it is CR LF:
-// Enter, pasted and inserted text alike.
+// Enter, pasted and inserted text alike. What the user types or pastes keeps to the memo's
+// settings (letter case, length limit, Enter); what the program puts in is taken whole.
 class TGtkEditControl : public TEditControl {
  public:
   TGtkEditControl();
@@ -42,7 +45,13 @@ class TGtkEditControl : public TEditControl {
     bool operator==(const TPlacement&) const = default;
   };
 
-  void ConnectLineBreaks();
+  void ConnectInput();
+  // What goes into the buffer in place of an insert of `text`; nothing when `text` goes in as
+  // it is.
+  std::optional<std::string> Replacement(std::string_view text) const;
+  // Inserts, appends and replacements of the program's own, not the user's.
+  template <class Change>
+  void ProgramChange(Change change) const;
   void ConnectShortCuts();
   void ConnectContextMenu();
   GtkTextBuffer* Buffer() const;
@@ -53,7 +62,10 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView view_;
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
+  std::string cursor_ = "text";
   TPlacement placement_{};
+  TInputRules input_;
+  mutable int programChanges_ = 0;
   int holds_ = 0;
   // Appends made while repainting is held, put into the buffer in one insert.
   mutable std::string held_;

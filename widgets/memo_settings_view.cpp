@@ -3,6 +3,8 @@
 #include <array>
 
 #include "components/memo.h"
+#include "widgets/color_view.h"
+#include "widgets/cursor_names.h"
 #include "widgets/font_view.h"
 
 namespace {
@@ -27,6 +29,23 @@ constexpr std::array<Gtk::Justification, 3> Justifications = {
     Gtk::Justification::CENTER,  // taCenter
 };
 
+using TDirection = Gtk::TextDirection;
+
+// Right-to-left reading, with or without the bars on the left and the alignment mirrored. GTK
+// mirrors the justification of right-to-left text itself: left is where lines start.
+struct TBiDiView {
+  TDirection text;
+  TDirection bars;
+  bool mirrorsAlignment;
+};
+// Indexed by TBiDiMode.
+constexpr std::array<TBiDiView, 4> BiDiViews = {{
+    {TDirection::LTR, TDirection::LTR, true},   // bdLeftToRight
+    {TDirection::RTL, TDirection::RTL, true},   // bdRightToLeft
+    {TDirection::RTL, TDirection::RTL, false},  // bdRightToLeftNoAlign
+    {TDirection::RTL, TDirection::LTR, false},  // bdRightToLeftReadingOnly
+}};
+
 bool HorizontalBar(const TMemo& memo) {
   return memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth;
 }
@@ -35,6 +54,7 @@ void ShowFont(TMemoWidgets& widgets, const TMemo& memo) {
   widgets.css += "textview { " + FontCss(memo.Font()) + " }\n";
 }
 
+// The memo's colour is the background of its text; the font's colour, its letters.
 void ShowColor(TMemoWidgets& widgets, const TMemo& memo) {
   if (const std::string color = ColorCss(memo.Color()); !color.empty()) {
     widgets.css += "textview text { background-color: " + color + "; }\n";
@@ -61,8 +81,43 @@ void ShowReadOnly(TMemoWidgets& widgets, const TMemo& memo) {
   widgets.view.set_editable(!memo.ReadOnly());
 }
 
-void ShowAlignment(TMemoWidgets& widgets, const TMemo& memo) {
-  widgets.view.set_justification(Justifications.at(memo.Alignment()));
+void ShowAlignmentAndDirection(TMemoWidgets& widgets, const TMemo& memo) {
+  const TBiDiView& bidi = BiDiViews.at(memo.BiDiMode());
+  widgets.scroller.set_direction(bidi.bars);
+  widgets.view.set_direction(bidi.text);
+  Gtk::Justification justification = Justifications.at(memo.Alignment());
+  if (bidi.text == TDirection::RTL && !bidi.mirrorsAlignment) {
+    if (justification == Gtk::Justification::LEFT) {
+      justification = Gtk::Justification::RIGHT;
+    } else if (justification == Gtk::Justification::RIGHT) {
+      justification = Gtk::Justification::LEFT;
+    }
+  }
+  widgets.view.set_justification(justification);
+}
+
+void ShowBorderStyle(TMemoWidgets& widgets, const TMemo& memo) {
+  widgets.scroller.set_has_frame(memo.BorderStyle() == bsSingle);
+}
+
+// The tooltip shows the short hint, the part before a "|".
+void ShowHint(TMemoWidgets& widgets, const TMemo& memo) {
+  const std::string shortHint = memo.Hint().substr(0, memo.Hint().find('|'));
+  if (memo.ShowHint() && !shortHint.empty()) {
+    widgets.scroller.set_tooltip_text(shortHint);
+  } else {
+    widgets.scroller.set_has_tooltip(false);
+  }
+}
+
+// The editor's own cursor is the text beam.
+void ShowCursor(TMemoWidgets& widgets, const TMemo& memo) {
+  const char* name = CursorName(memo.Cursor());
+  widgets.cursor = name ? name : "text";
+}
+
+void ShowInputRules(TMemoWidgets& widgets, const TMemo& memo) {
+  widgets.input = {memo.WantReturns(), memo.MaxLength(), memo.CharCase()};
 }
 
 void ShowEnabled(TMemoWidgets& widgets, const TMemo& memo) {
@@ -72,8 +127,18 @@ void ShowEnabled(TMemoWidgets& widgets, const TMemo& memo) {
 // One row per setting that the screen shows; a new setting is a new row.
 using TSettingView = void (*)(TMemoWidgets&, const TMemo&);
 constexpr TSettingView SettingViews[] = {
-    ShowFont,     ShowColor,    ShowScrollBars, ShowWordWrap,
-    ShowWantTabs, ShowReadOnly, ShowAlignment,  ShowEnabled,
+    ShowFont,
+    ShowColor,
+    ShowScrollBars,
+    ShowWordWrap,
+    ShowWantTabs,
+    ShowReadOnly,
+    ShowAlignmentAndDirection,
+    ShowEnabled,
+    ShowBorderStyle,
+    ShowHint,
+    ShowCursor,
+    ShowInputRules,
 };
 
 }  // namespace

@@ -5,15 +5,22 @@
 
 #include <string>
 
+#include "widgets/typed_text.h"
+
 class TMemo;
 
-// The widgets that show a memo, and the CSS its settings call for.
+// The widgets that show a memo, the CSS its settings call for and the rules for what the user
+// types.
 struct TMemoWidgets {
   Gtk::ScrolledWindow& scroller;
   Gtk::TextView& view;
   std::string css;
+  // The name of the pointer's cursor over the text.
+  std::string cursor;
+  TInputRules& input;
 };
 
 // Shows every setting of `memo` that has a meaning on screen; `widgets.css` receives the
-// declarations for the view.
+// declarations for the view, `widgets.cursor` the text's cursor, `widgets.input` the rules for
+// typing.
 void ShowMemoSettings(TMemoWidgets& widgets, const TMemo& memo);

@@ -1,0 +1,277 @@
+#include <gtkmm/scrollbar.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "app/main_form.h"
+#include "persistence/editor_state_file.h"
+#include "tests/window/main_window_fixture.h"
+#include "tests/window/rendered_pixels.h"
+#include "tests/window/state_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char HintCaption[] = "编辑代码后用 F5 刷新显示";
+
+// The real window, started as the program starts it but with its state file in a folder of the
+// test's own, so that a test can start it, close it and start it again.
+class StateFileWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brambleby-window-XXXXXX";
+    folder = mkdtemp(pattern);
+    path = (folder / "brambleby.dat").string();
+    ShownBoxes().clear();
+  }
+
+  void TearDown() override {
+    form_.reset();
+    IterateUntil([] { return !Glib::MainContext::get_default()->pending(); }, 5000ms);
+    fs::remove_all(folder);
+  }
+
+  // Builds and shows the window; the boxes shown while it was built are in `boxesAtStart`.
+  TForm1& Start() {
+    form_.reset();
+    ShownBoxes().clear();
+    form_ = CreateMainForm([this] { return path; });
+    boxesAtStart = ShownBoxes();
+    // A window that closes stays to be looked at, as it is when a close is refused.
+    form_->Window().set_hide_on_close(true);
+    form_->Show();
+    EXPECT_TRUE(IterateUntil([&] { return form_->Window().get_mapped(); }));
+    EXPECT_TRUE(IterateUntil([&] { return form_->Memo1->Width() == EditorBounds().get_width(); }));
+    return *form_;
+  }
+
+  // A close request, as the title bar's close button makes; true when the window closed.
+  bool Close() {
+    form_->Window().close();
+    IterateUntil([] { return !Glib::MainContext::get_default()->pending(); }, 5000ms);
+    return !form_->Window().get_visible();
+  }
+
+  TForm1& Form() { return *form_; }
+  Gtk::TextView& Editor() { return form_->EditControl().View(); }
+  Gtk::ScrolledWindow& Scroller() { return form_->EditControl().Widget(); }
+  Gtk::Allocation EditorBounds() { return Scroller().get_allocation(); }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+  std::string path;
+  std::vector<TShownBox> boxesAtStart;
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace
+
+TEST_F(StateFileWindowTest, TheFirstStartWritesNothingAndACloseWritesTheEditorExactly) {
+  Start();
+  EXPECT_TRUE(Entries().empty());
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path), TemplateStateFile());
+
+  // An empty editor stores no lines: the 246 bytes of the smallest file.
+  Start().Memo1->SetText("");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path), MemoHeader(231) + EditorStream());
+  EXPECT_EQ(ReadAll(path).size(), 246u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+TEST_F(StateFileWindowTest, TheNextStartRestoresTextFontScrollBarsAndWidth) {
+  Start();
+  Form().Memo1->SetText("hello\r\nworld");
+  Form().Memo1->Font().SetName("DejaVu Sans Mono");
+  Form().Memo1->Font().SetHeight(-17);
+  Form().Memo1->SetScrollBars(ssVertical);
+  Form().Splitter1->MouseDown(289);
+  Form().Splitter1->MouseMove(200);
+  Form().Splitter1->MouseUp();
+  ASSERT_TRUE(Close());
+
+  Start();
+  EXPECT_TRUE(boxesAtStart.empty());
+  EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+  const Pango::FontDescription font = Editor().get_pango_context()->get_font_description();
+  EXPECT_EQ(font.get_family(), "DejaVu Sans Mono");
+  EXPECT_EQ(font.get_size(), 17 * PANGO_SCALE);
+  EXPECT_FALSE(Scroller().get_hscrollbar()->get_mapped());
+  EXPECT_TRUE(Scroller().get_vscrollbar()->get_mapped());
+  EXPECT_EQ(Form().Memo1->Width(), 200);
+  EXPECT_EQ(EditorBounds().get_width(), 200);
+  EXPECT_EQ(Form().Splitter1->Left(), 200);
+}
+
+TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsShownBeforeTheWindowAndKeptAsBak) {
+  struct TCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> boxes;
+  };
+  const std::string noLines = MemoHeader(EditorStream().size()) + EditorStream();
+  // The editor then keeps the line of the window's design.
+  const std::string memo1 = EditorStream(Bytes({0x06}) + Name("Memo1"));
+  const TCase cases[] = {
+      {"no lines", noLines, {}},
+      {"zero bytes", "", {"Invalid stream format."}},
+      {"foreign bytes", "plain text, not a state file", {"Invalid stream format."}},
+      {"cut short", noLines.substr(0, 40), {"Stream read error."}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path + ".bak");
+    WriteAll(path, c.content);
+    Start();
+    std::vector<std::string> texts;
+    for (const TShownBox& box : boxesAtStart) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxes);
+    EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+    EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAll(path), MemoHeader(memo1.size()) + memo1);
+    // Only the file that could not be read is copied aside, as it was.
+    EXPECT_EQ(fs::exists(path + ".bak"), !c.boxes.empty());
+    if (!c.boxes.empty()) {
+      EXPECT_EQ(ReadAll(path + ".bak"), c.content);
+    }
+  }
+}
+
+TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEveryClose) {
+  fs::create_directory(path);
+  Start();
+  EXPECT_TRUE(boxesAtStart.empty());
+  EXPECT_EQ(Form().Window().get_title(), HintCaption);
+  EXPECT_EQ(Form().Memo1->Lines().Count(), 12);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ShownBoxes().clear();
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].caption, "window_tests");
+    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Is a directory.");
+  }
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
+// A full disk, simulated by a limit on the size of the files this process writes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOpen) {
+  Start();
+  ASSERT_TRUE(Close());
+  const std::string old = ReadAll(path);
+
+  Start().Memo1->SetText(std::string(200000, 'x'));
+  {
+    FileSizeLimit limit(65536);
+    EXPECT_FALSE(Close());
+  }
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error.");
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+  // With room on the disk again, the next close writes.
+  ASSERT_TRUE(Close());
+  EXPECT_GT(fs::file_size(path), 200000u);
+}
+
+TEST_F(StateFileWindowTest, OtherStoredSettingsShowOnScreenAndComeBackByteForByte) {
+  std::string stored;
+  {
+    EditorWindow model;
+    TMemo& memo = *model.memo;
+    memo.SetText("first\r\nsecond\r\n");
+    memo.Font().SetName("DejaVu Serif");
+    memo.Font().SetHeight(-15);
+    memo.Font().SetColor(clNavy);
+    memo.SetScrollBars(ssHorizontal);
+    memo.SetColor(clYellow);
+    memo.SetReadOnly(true);
+    memo.SetWordWrap(false);
+    memo.SetAlignment(taCenter);
+    memo.SetBorderStyle(bsNone);
+    memo.SetCursor(crHandPoint);
+    memo.SetHint("short|long");
+    memo.SetShowHint(true);
+    // Aligned to the client area, between the splitter and the window's right edge.
+    memo.SetAlign(alClient);
+    memo.SetBounds(3, 0, 528, 303);
+    // Settings that mean nothing on this desktop still come back as they were.
+    memo.SetImeMode(imOpen);
+    memo.SetImeName("an input method");
+    memo.SetHelpContext(7);
+    memo.SetOEMConvert(true);
+    memo.SetTag(42);
+    WriteEditorStateFile(path, memo);
+    stored = ReadAll(path);
+  }
+  Start();
+  EXPECT_TRUE(boxesAtStart.empty());
+  EXPECT_EQ(Form().Memo1->Text(), "first\r\nsecond\r\n");
+  EXPECT_EQ(Editor().get_pango_context()->get_font_description().get_family(), "DejaVu Serif");
+  Gtk::PolicyType horizontal, vertical;
+  Scroller().get_policy(horizontal, vertical);
+  EXPECT_EQ(horizontal, Gtk::PolicyType::ALWAYS);
+  EXPECT_EQ(vertical, Gtk::PolicyType::EXTERNAL);
+  EXPECT_EQ(Editor().get_wrap_mode(), Gtk::WrapMode::NONE);
+  EXPECT_FALSE(Editor().get_editable());
+  EXPECT_EQ(Editor().get_justification(), Gtk::Justification::CENTER);
+  EXPECT_FALSE(Scroller().get_has_frame());
+  ASSERT_TRUE(Editor().get_cursor());
+  EXPECT_EQ(Editor().get_cursor()->get_name(), "pointer");
+  EXPECT_EQ(Scroller().get_tooltip_text(), "short");
+  EXPECT_EQ(EditorBounds().get_x(), 3);
+  EXPECT_EQ(EditorBounds().get_width(), 528);
+  // The editor's background below its two lines.
+  const TPixel background =
+      RenderedPixel(Editor(), Editor().get_width() - 5, Editor().get_height() - 5);
+  EXPECT_EQ(background, (TPixel{255, 255, 0}));
+
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path), stored);
+}
+
+// ssNone is the declared default and so never written; a file made elsewhere may still hold it,
+// and the program's own ssBoth then gives way.
+TEST_F(StateFileWindowTest, AStoredScrollBarsNoneRecordTakesTheBarsAway) {
+  const std::string stream = EditorStream("", Name("ScrollBars") + Bytes({0x07}) + Name("ssNone"));
+  WriteAll(path, MemoHeader(stream.size()) + stream);
+  Start();
+  EXPECT_FALSE(Scroller().get_hscrollbar()->get_mapped());
+  EXPECT_FALSE(Scroller().get_vscrollbar()->get_mapped());
+  EXPECT_EQ(Editor().get_wrap_mode(), Gtk::WrapMode::WORD_CHAR);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path).find("ScrollBars"), std::string::npos);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "components/memo.h"
+
+// What the editor lets the user put in, as its settings say.
+struct TInputRules {
+  bool wantReturns = true;
+  // In UTF-16 code units, as the stored setting counts; 0 is no limit.
+  int maxLength = 0;
+  TEditCharCase charCase = ecNormal;
+};
+
+// The number of UTF-16 code units of UTF-8 text.
+std::size_t Utf16Length(std::string_view text);
+
+// What goes in of text that the user types or pastes: in the letter case asked for, with CR LF
+// line breaks, and cut where it would take more than `room` code units (never inside a character
+// or a CR LF). No room given: no limit.
+std::string AdmittedText(std::string_view typed, TEditCharCase charCase,
+                         std::optional<std::size_t> room);
