@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "tests/window/test_world.h"
 #include "tests/window/xvfb_display.h"
 
 namespace {
@@ -83,6 +84,21 @@ void BM_N1Click(benchmark::State& state, std::int64_t size) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The same with the page scrolled to its middle: each refresh carries the position over, so the
+// hand-over must not wait for it.
+void BM_N1ClickScrolled(benchmark::State& state, std::int64_t size) {
+  TRefreshRig& rig = Rig();
+  rig.Form().Memo1->SetText(PageOfSize(static_cast<std::size_t>(size)));
+  rig.Settle();
+  auto refresh = [&] { rig.Form().N1Click(rig.Form().N1); };
+  rig.TimeLoad(refresh);
+  RunInTestWorld(rig.View(),
+                 "scrollTo(0, document.scrollingElement.scrollHeight / 2);"
+                 "await new Promise(requestAnimationFrame);");
+  for (auto _ : state) state.SetIterationTime(rig.TimeLoad(refresh));
+  state.SetBytesProcessed(state.iterations() * size);
+}
+
 void BM_BareLoadBytes(benchmark::State& state, std::int64_t size) {
   TRefreshRig& rig = Rig();
   const std::string page = PageOfSize(static_cast<std::size_t>(size));
@@ -106,11 +122,13 @@ constexpr TPageSize PageSizes[] = {{"10KB", 10 << 10}, {"1MB", 1 << 20}, {"10MB"
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each size's pair runs side by side, so that both see the same state of the machine.
+  // Each size's set runs side by side, so that both see the same state of the machine.
   for (const TPageSize& size : PageSizes) {
     for (auto* benchmark :
          {benchmark::RegisterBenchmark((std::string("N1Click/") + size.name).c_str(), BM_N1Click,
                                        size.bytes),
+          benchmark::RegisterBenchmark((std::string("N1ClickScrolled/") + size.name).c_str(),
+                                       BM_N1ClickScrolled, size.bytes),
           benchmark::RegisterBenchmark((std::string("BareLoadBytes/") + size.name).c_str(),
                                        BM_BareLoadBytes, size.bytes)}) {
       // The web process's time varies from load to load: repeat, and compare the medians.

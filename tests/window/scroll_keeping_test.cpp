@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/window/main_window_fixture.h"
+#include "tests/window/test_world.h"
 
 namespace {
 
@@ -16,46 +17,17 @@ const std::string TallPage = Page(3000, 5000);
 
 class ScrollKeepingTest : public MainWindowTest {
  protected:
-  // Runs `body` as an async function in a script world of the test's own, where nothing that a
-  // page does to its window object gets in the way; returns its value as text.
-  std::string RunInTestWorld(const std::string& body) {
-    struct TResult {
-      bool done = false;
-      std::string value;
-    } outcome;
-    webkit_web_view_call_async_javascript_function(
-        View(), body.c_str(), -1, nullptr, "brambleby-test", nullptr, nullptr,
-        +[](GObject* view, GAsyncResult* async, gpointer data) {
-          auto* result = static_cast<TResult*>(data);
-          GError* error = nullptr;
-          if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-                  WEBKIT_WEB_VIEW(view), async, &error)) {
-            char* text = jsc_value_to_string(value);
-            result->value = text;
-            g_free(text);
-            g_object_unref(value);
-          } else {
-            result->value = std::string("error: ") + error->message;
-            g_error_free(error);
-          }
-          result->done = true;
-        },
-        &outcome);
-    EXPECT_TRUE(IterateUntil([&] { return outcome.done; }));
-    return outcome.value;
-  }
-
   // Where the page stands once the frame after now has been drawn: a restore that was due by
   // now has happened, since its frame callback was asked for first.
   std::string Position() {
     return RunInTestWorld(
-        "await new Promise(requestAnimationFrame); return scrollX + ',' + scrollY;");
+        View(), "await new Promise(requestAnimationFrame); return scrollX + ',' + scrollY;");
   }
 
   // Scrolls as the user would, and returns once the page has dispatched its scroll event.
   void ScrollTo(int x, int y) {
     const std::string to = std::to_string(x) + "," + std::to_string(y);
-    ASSERT_EQ(RunInTestWorld("scrollTo(" + to + "); return scrollX + ',' + scrollY;"), to);
+    ASSERT_EQ(RunInTestWorld(View(), "scrollTo(" + to + "); return scrollX + ',' + scrollY;"), to);
     Position();
   }
 
@@ -107,7 +79,8 @@ TEST_F(ScrollKeepingTest, TheNewPageStandsAtTheOldPositionUnlessItScrolledItself
     Refresh(TallPage);
     ScrollTo(500, 1200);
     Refresh(c.page);
-    const std::string expected = c.expected.empty() ? RunInTestWorld(bottomRight) : c.expected;
+    const std::string expected =
+        c.expected.empty() ? RunInTestWorld(View(), bottomRight) : c.expected;
     EXPECT_NE(expected, "0,0");
     EXPECT_EQ(Position(), expected);
   }
