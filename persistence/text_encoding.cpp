@@ -12,29 +12,33 @@ bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
 }
 
-// Decodes one well-formed UTF-8 sequence at `p`, or returns Invalid and consumes one byte.
+// Decodes one well-formed UTF-8 sequence at `p`, or returns Invalid and consumes one byte. The
+// lead byte alone picks the sequence's length, so a character costs one test per byte after it.
 inline char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
-  unsigned char lead = p[0];
+  unsigned lead = p[0];
   std::ptrdiff_t left = end - p;
-  char32_t c;
   if (lead < 0x80) {
     p += 1;
     return lead;
   }
-  if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && IsContinuation(p[1])) {
-    c = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    p += 2;
-    return c;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
-    c = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-      p += 3;
+  if (lead < 0xE0) {
+    if (lead >= 0xC2 && left >= 2 && IsContinuation(p[1])) {
+      char32_t c = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      p += 2;
       return c;
     }
-  } else if (lead >= 0xF0 && lead <= 0xF4 && left >= 4 && IsContinuation(p[1]) &&
-             IsContinuation(p[2]) && IsContinuation(p[3])) {
-    c = ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+  } else if (lead < 0xF0) {
+    if (left >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+      char32_t c = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        p += 3;
+        return c;
+      }
+    }
+  } else if (lead <= 0xF4 && left >= 4 && IsContinuation(p[1]) && IsContinuation(p[2]) &&
+             IsContinuation(p[3])) {
+    char32_t c =
+        ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
     if (c >= 0x10000 && c <= 0x10FFFF) {
       p += 4;
       return c;
@@ -60,7 +64,7 @@ std::size_t AsciiPrefix(std::string_view s) {
   return i;
 }
 
-char* PutUtf8(char* out, char32_t c) {
+inline char* PutUtf8(char* out, char32_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
@@ -79,7 +83,7 @@ char* PutUtf8(char* out, char32_t c) {
   return out;
 }
 
-char* PutUnit(char* out, char32_t unit) {
+inline char* PutUnit(char* out, char32_t unit) {
   *out++ = static_cast<char>(unit & 0xFF);
   *out++ = static_cast<char>(unit >> 8);
   return out;
@@ -124,17 +128,16 @@ bool IsAscii(std::string_view text) {
 }
 
 TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
-  TUtf8Facts facts{0, true, true};
+  bool valid = true;
   std::size_t start = out.size();
   out.resize(start + 2 * text.size());  // never more units than bytes
   char* to = out.data() + start;
   const unsigned char* p = Begin(text);
   const unsigned char* end = p + text.size();
   while (p < end) {
-    if (*p >= 0x80) facts.ascii = false;
     char32_t c = DecodeUtf8(p, end);
     if (c == Invalid) {
-      facts.valid = false;
+      valid = false;
       c = Replacement;
     }
     if (c >= 0x10000) {
@@ -146,8 +149,9 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
     }
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
-  facts.utf16Length = (out.size() - start) / 2;
-  return facts;
+  std::size_t units = (out.size() - start) / 2;
+  // Only ASCII keeps one unit a byte: any longer character gives fewer units than bytes.
+  return {units, valid && units == text.size(), valid};
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
