@@ -31,8 +31,7 @@ constexpr std::array<Gtk::Justification, 3> Justifications = {
 
 using TDirection = Gtk::TextDirection;
 
-// Right-to-left reading, with or without the bars on the left and the alignment mirrored. GTK
-// mirrors the justification of right-to-left text itself: left is where lines start.
+// Right-to-left reading, with or without the bars on the left and the alignment mirrored.
 struct TBiDiView {
   TDirection text;
   TDirection bars;
@@ -40,7 +39,7 @@ struct TBiDiView {
 };
 // Indexed by TBiDiMode.
 constexpr std::array<TBiDiView, 4> BiDiViews = {{
-    {TDirection::LTR, TDirection::LTR, true},   // bdLeftToRight
+    {TDirection::LTR, TDirection::LTR, false},  // bdLeftToRight
     {TDirection::RTL, TDirection::RTL, true},   // bdRightToLeft
     {TDirection::RTL, TDirection::RTL, false},  // bdRightToLeftNoAlign
     {TDirection::RTL, TDirection::LTR, false},  // bdRightToLeftReadingOnly
@@ -85,8 +84,10 @@ void ShowAlignmentAndDirection(TMemoWidgets& widgets, const TMemo& memo) {
   const TBiDiView& bidi = BiDiViews.at(memo.BiDiMode());
   widgets.scroller.set_direction(bidi.bars);
   widgets.view.set_direction(bidi.text);
+  // GTK keeps left and right where they are for text that reads left to right, whatever the
+  // widget's direction: the mirroring is done here.
   Gtk::Justification justification = Justifications.at(memo.Alignment());
-  if (bidi.text == TDirection::RTL && !bidi.mirrorsAlignment) {
+  if (bidi.mirrorsAlignment) {
     if (justification == Gtk::Justification::LEFT) {
       justification = Gtk::Justification::RIGHT;
     } else if (justification == Gtk::Justification::RIGHT) {
