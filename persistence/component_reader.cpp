@@ -19,6 +19,9 @@ namespace {
 // goes, and the limit keeps a crafted stream from exhausting the call stack.
 constexpr int MaxChildDepth = 32;
 
+// Lines are handed to the control in batches of about this size.
+constexpr std::size_t LineBatchBytes = 64 * 1024;
+
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
 
@@ -306,10 +309,37 @@ class TComponentReader {
         in_.ReadListBegin();
         TStringsUpdate update(lines);
         lines.Clear();
-        while (!in_.EndOfList()) lines.Add(in_.ReadString());
+        ReadLines(lines);
         break;
       }
     }
+  }
+
+  // Adds the lines of a list a batch at a time: lines joined by CR LF and added as one give the
+  // same text as adding them one by one, at one append to the control instead of one a line. A
+  // failure still adds the lines before the one that failed.
+  void ReadLines(TStrings& lines) {
+    std::string batch;  // whole lines, each followed by CR LF
+    auto addBatch = [&] {
+      if (batch.empty()) return;
+      batch.resize(batch.size() - 2);  // Add ends the last line itself
+      lines.Add(batch);
+      batch.clear();
+    };
+    std::size_t whole = 0;  // the bytes of `batch` that hold whole lines
+    try {
+      while (!in_.EndOfList()) {
+        in_.ReadString(batch);
+        batch += "\r\n";
+        if (batch.size() >= LineBatchBytes) addBatch();
+        whole = batch.size();
+      }
+    } catch (...) {
+      batch.resize(whole);
+      addBatch();
+      throw;
+    }
+    addBatch();
   }
 
   void ResolveFromRoot() {

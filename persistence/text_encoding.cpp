@@ -110,16 +110,25 @@ TUtf8Facts InspectUtf8(std::string_view text) {
   return facts;
 }
 
-std::string RepairUtf8(std::string_view text) {
-  std::string out(text.size() * 3, '\0');  // each ill-formed byte grows to three
-  char* to = out.data();
-  const unsigned char* p = Begin(text);
-  const unsigned char* end = p + text.size();
+void AppendRepairedUtf8(std::string& out, std::string_view text) {
+  std::size_t ascii = AsciiPrefix(text);
+  out.append(text.substr(0, ascii));
+  if (ascii == text.size()) return;
+  std::size_t start = out.size();
+  out.resize(start + 3 * (text.size() - ascii));  // each ill-formed byte grows to three
+  char* to = out.data() + start;
+  const unsigned char* p = Begin(text) + ascii;
+  const unsigned char* end = Begin(text) + text.size();
   while (p < end) {
     char32_t c = DecodeUtf8(p, end);
     to = PutUtf8(to, c == Invalid ? Replacement : c);
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+std::string RepairUtf8(std::string_view text) {
+  std::string out;
+  AppendRepairedUtf8(out, text);
   return out;
 }
 
@@ -154,37 +163,36 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
   return {units, valid && units == text.size(), valid};
 }
 
-std::string Utf16LeToUtf8(std::string_view bytes) {
+void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes) {
   std::size_t count = bytes.size() / 2;
-  std::string out(count * 3, '\0');  // a unit gives at most three bytes, a pair four
-  char* to = out.data();
+  std::size_t start = out.size();
+  out.resize(start + 3 * count);  // a unit gives at most three bytes, a pair four
+  char* to = out.data() + start;
   const unsigned char* p = Begin(bytes);
   auto unit = [p](std::size_t i) -> char32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
   for (std::size_t i = 0; i < count; ++i) {
     char32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 &&
-        unit(i + 1) <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = Replacement;
+    if ((c & 0xF800) == 0xD800) {  // a surrogate: only a high one followed by a low one is whole
+      if (c <= 0xDBFF && i + 1 < count && (unit(i + 1) & 0xFC00) == 0xDC00) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+        ++i;
+      } else {
+        c = Replacement;
+      }
     }
     to = PutUtf8(to, c);
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
-  return out;
 }
 
-std::string Windows1252ToUtf8(std::string bytes) {
+void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
   std::size_t ascii = AsciiPrefix(bytes);
-  if (ascii == bytes.size()) return bytes;
-  std::string out(ascii + 3 * (bytes.size() - ascii), '\0');
-  std::memcpy(out.data(), bytes.data(), ascii);
-  char* to = out.data() + ascii;
-  for (std::size_t i = ascii; i < bytes.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
+  out.append(bytes.substr(0, ascii));
+  if (ascii == bytes.size()) return;
+  std::size_t start = out.size();
+  out.resize(start + 3 * (bytes.size() - ascii));
+  char* to = out.data() + start;
+  for (unsigned char b : bytes.substr(ascii))
     to = PutUtf8(to, b < 0x80 ? b : b < 0xA0 ? Windows1252High[b - 0x80] : b);
-  }
   out.resize(static_cast<std::size_t>(to - out.data()));
-  return out;
 }

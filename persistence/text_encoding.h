@@ -16,10 +16,12 @@ TUtf8Facts InspectUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
 
 // Each ill-formed byte becomes U+FFFD, so that what a stream delivers is always valid UTF-8.
+void AppendRepairedUtf8(std::string& out, std::string_view text);
 std::string RepairUtf8(std::string_view text);
 // Appends UTF-8 text as UTF-16LE (an ill-formed byte as U+FFFD) and tells what it found.
 TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text);
-// UTF-16LE bytes (an even count) as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16LeToUtf8(std::string_view bytes);
-// Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1 controls.
-std::string Windows1252ToUtf8(std::string bytes);
+// Appends UTF-16LE bytes (an even count) as UTF-8; an unpaired surrogate becomes U+FFFD.
+void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes);
+// Appends Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1
+// controls.
+void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);

@@ -79,6 +79,18 @@ std::string TValueReader::ReadBytes(std::uint64_t count) {
   return bytes;
 }
 
+std::string_view TValueReader::ReadView(std::uint64_t count) {
+  if (count > Remaining()) throw EReadError(SReadError);
+  if (count <= bufferLen_ - bufferPos_) {
+    std::string_view view(buffer_.data() + bufferPos_, count);
+    bufferPos_ += count;
+    return view;
+  }
+  scratch_.resize(count);
+  Read(scratch_.data(), count);
+  return scratch_;
+}
+
 bool TValueReader::EndOfList() {
   if (PeekByte() != 0) return false;
   ++bufferPos_;
@@ -100,8 +112,9 @@ std::uint64_t TValueReader::ReadCount(int unitSize) {
 }
 
 std::string TValueReader::ReadName() {
-  std::string bytes = ReadBytes(ReadByte());
-  return InspectUtf8(bytes).valid ? bytes : RepairUtf8(bytes);
+  std::string name;
+  AppendRepairedUtf8(name, ReadView(ReadByte()));
+  return name;
 }
 
 std::int64_t TValueReader::ReadIntegerPayload(TValueTag tag) {
@@ -150,17 +163,26 @@ double TValueReader::ReadFloat() {
 }
 
 std::string TValueReader::ReadString() {
+  std::string text;
+  ReadString(text);
+  return text;
+}
+
+void TValueReader::ReadString(std::string& out) {
+  // Each count is checked before anything is appended, so a failure leaves `out` alone.
   switch (ReadTag()) {
     case TValueTag::String:
-      return Windows1252ToUtf8(ReadBytes(ReadByte()));
+      AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
+      break;
     case TValueTag::LString:
-      return Windows1252ToUtf8(ReadBytes(ReadCount(1)));
+      AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
+      break;
     case TValueTag::WString:
-      return Utf16LeToUtf8(ReadBytes(ReadCount(2) * 2));
-    case TValueTag::Utf8String: {
-      std::string bytes = ReadBytes(ReadCount(1));
-      return InspectUtf8(bytes).valid ? bytes : RepairUtf8(bytes);
-    }
+      AppendUtf8FromUtf16Le(out, ReadView(ReadCount(2) * 2));
+      break;
+    case TValueTag::Utf8String:
+      AppendRepairedUtf8(out, ReadView(ReadCount(1)));
+      break;
     default:
       InvalidValue();
   }

@@ -35,6 +35,8 @@ class TValueReader {
   double ReadFloat();
   // Tags 0x06, 0x0C, 0x12 and 0x14.
   std::string ReadString();
+  // The same, appended to `out`; on failure `out` is left as it was.
+  void ReadString(std::string& out);
   // An identifier, or one of the tags that stand for "False", "True", "Null" and "nil".
   std::string ReadIdent();
   // Expects the start of a list; anything else is skipped first, then refused.
@@ -50,6 +52,9 @@ class TValueReader {
   std::uint64_t Position() const { return bufferStart_ + bufferPos_; }
   void Fill();
   void Read(void* out, std::uint64_t count);
+  // The next `count` bytes, in place in the buffer when they lie there whole; valid until the next
+  // read.
+  std::string_view ReadView(std::uint64_t count);
   void Skip(std::uint64_t count);
   std::uint64_t ReadLE(int size);
   // A 4-byte count of units of `unitSize` bytes, checked against what remains.
@@ -64,4 +69,5 @@ class TValueReader {
   std::vector<char> buffer_;
   std::size_t bufferPos_ = 0;
   std::size_t bufferLen_ = 0;
+  std::string scratch_;  // a view's bytes when they straddle the end of the buffer
 };

@@ -107,6 +107,51 @@ TEST(ComponentReader, LinesAreReplacedAndEachEndsWithALineBreak) {
   EXPECT_FALSE(window.control.RepaintHeld());
 }
 
+// Lines of every tag and many lengths, some holding a lone CR or LF, so that over several hundred
+// kilobytes some value straddles the end of any read buffer and a long list is handed over in
+// several parts.
+std::string ManyLines(int count) {
+  const std::string pieces[] = {"x", "刷新", "F5 刷新", "é", "a\r", "\nb", "😀", ""};
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    for (int n = 0; n < i % 301; n += 7) text += pieces[(i + n) % 8];
+    text += "\r\n";
+  }
+  return text;
+}
+
+TEST(ComponentReader, ALongTextReadsBackLineForLine) {
+  std::string text = ManyLines(6000);
+  EditorWindow source;
+  source.memo->SetText(text);
+  std::string bytes = WriteStream(*source.memo);
+  ASSERT_GT(bytes.size(), 256u * 1024);
+  source.form.SetName("Source");
+
+  EditorWindow target;
+  Read(bytes, *target.memo);
+  EXPECT_EQ(target.memo->Text(), text);
+  EXPECT_EQ(target.control.LineCount(), source.control.LineCount());
+  EXPECT_FALSE(target.control.RepaintHeld());
+}
+
+TEST(ComponentReader, ALongLinesRecordThatFailsKeepsEveryLineBeforeTheFailingOne) {
+  std::string text = ManyLines(2000);
+  EditorWindow source;
+  source.memo->SetText(text);
+  std::string bytes = WriteStream(*source.memo);
+  source.form.SetName("Source");
+  // The list's end and the rest of the record, replaced by a line whose count runs past the end.
+  std::size_t listEnd = bytes.rfind(Name("ParentFont")) - 1;
+  ASSERT_EQ(bytes[listEnd], '\0');
+  std::string cut = bytes.substr(0, listEnd) + Bytes({0x06, 9, 'a'});
+
+  EditorWindow target;
+  EXPECT_THROW(Read(cut, *target.memo), EReadError);
+  EXPECT_EQ(target.memo->Text(), text);
+  EXPECT_FALSE(target.control.RepaintHeld());
+}
+
 TEST(ComponentReader, HeaderFormsAndTrailingBytes) {
   for (std::string_view resourceName : {"TMemo", "TMémo"}) {
     EditorWindow source;
