@@ -15,42 +15,84 @@ struct TSpace {
   int left, top, right, bottom;
 };
 
-// Where a control stands along the edge it is aligned to: the one nearer the edge goes first.
-struct TAlignRule {
-  TAlign align;
-  int (*order)(const TControl&);
-  void (*place)(TControl&, TSpace&);
-};
+// The room a control keeps around itself: its margins when it is aligned with them.
+TSpace MarginsOf(const TControl& c) {
+  if (!c.AlignWithMargins()) return {0, 0, 0, 0};
+  const TMargins& m = c.Margins();
+  return {m.Left(), m.Top(), m.Right(), m.Bottom()};
+}
+
+// A constraint of 0 sets no limit.
+int Constrained(int size, int minimum, int maximum) {
+  if (maximum > 0) size = std::min(size, maximum);
+  return std::max(size, minimum);
+}
+int ConstrainedWidth(const TControl& c, int width) {
+  return Constrained(width, c.Constraints().MinWidth(), c.Constraints().MaxWidth());
+}
+int ConstrainedHeight(const TControl& c, int height) {
+  return Constrained(height, c.Constraints().MinHeight(), c.Constraints().MaxHeight());
+}
 
 int Extent(int from, int to) {
   return std::max(0, to - from);
 }
 
+// Where a control stands along the edge it is aligned to (the one nearer the edge goes first),
+// and how it is placed in the space left, with its margins `m`, taking its part of the space.
+struct TAlignRule {
+  TAlign align;
+  int (*order)(const TControl&);
+  void (*place)(TControl&, TSpace&, const TSpace& m);
+};
+
+int NoOrder(const TControl&) {
+  return 0;
+}
+
+// Controls that are not aligned keep their own place; only their constraints bind them.
+void KeepPlace(TControl& c, TSpace&, const TSpace&) {
+  c.SetBoundsByAlign(c.Left(), c.Top(), ConstrainedWidth(c, c.Width()),
+                     ConstrainedHeight(c, c.Height()));
+}
+
 constexpr TAlignRule AlignRules[] = {
     {alTop, [](const TControl& c) { return c.Top(); },
-     [](TControl& c, TSpace& s) {
-       c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), c.Height());
-       s.top += c.Height();
+     [](TControl& c, TSpace& s, const TSpace& m) {
+       const int width = ConstrainedWidth(c, Extent(s.left + m.left, s.right - m.right));
+       const int height = ConstrainedHeight(c, c.Height());
+       c.SetBoundsByAlign(s.left + m.left, s.top + m.top, width, height);
+       s.top += m.top + height + m.bottom;
      }},
     {alBottom, [](const TControl& c) { return -(c.Top() + c.Height()); },
-     [](TControl& c, TSpace& s) {
-       c.SetBoundsByAlign(s.left, s.bottom - c.Height(), Extent(s.left, s.right), c.Height());
-       s.bottom -= c.Height();
+     [](TControl& c, TSpace& s, const TSpace& m) {
+       const int width = ConstrainedWidth(c, Extent(s.left + m.left, s.right - m.right));
+       const int height = ConstrainedHeight(c, c.Height());
+       c.SetBoundsByAlign(s.left + m.left, s.bottom - m.bottom - height, width, height);
+       s.bottom -= m.top + height + m.bottom;
      }},
     {alLeft, [](const TControl& c) { return c.Left(); },
-     [](TControl& c, TSpace& s) {
-       c.SetBoundsByAlign(s.left, s.top, c.Width(), Extent(s.top, s.bottom));
-       s.left += c.Width();
+     [](TControl& c, TSpace& s, const TSpace& m) {
+       const int width = ConstrainedWidth(c, c.Width());
+       const int height = ConstrainedHeight(c, Extent(s.top + m.top, s.bottom - m.bottom));
+       c.SetBoundsByAlign(s.left + m.left, s.top + m.top, width, height);
+       s.left += m.left + width + m.right;
      }},
     {alRight, [](const TControl& c) { return -(c.Left() + c.Width()); },
-     [](TControl& c, TSpace& s) {
-       c.SetBoundsByAlign(s.right - c.Width(), s.top, c.Width(), Extent(s.top, s.bottom));
-       s.right -= c.Width();
+     [](TControl& c, TSpace& s, const TSpace& m) {
+       const int width = ConstrainedWidth(c, c.Width());
+       const int height = ConstrainedHeight(c, Extent(s.top + m.top, s.bottom - m.bottom));
+       c.SetBoundsByAlign(s.right - m.right - width, s.top + m.top, width, height);
+       s.right -= m.left + width + m.right;
      }},
-    {alClient, [](const TControl&) { return 0; },
-     [](TControl& c, TSpace& s) {
-       c.SetBoundsByAlign(s.left, s.top, Extent(s.left, s.right), Extent(s.top, s.bottom));
+    {alClient, NoOrder,
+     [](TControl& c, TSpace& s, const TSpace& m) {
+       c.SetBoundsByAlign(s.left + m.left, s.top + m.top,
+                          ConstrainedWidth(c, Extent(s.left + m.left, s.right - m.right)),
+                          ConstrainedHeight(c, Extent(s.top + m.top, s.bottom - m.bottom)));
      }},
+    {alNone, NoOrder, KeepPlace},
+    {alCustom, NoOrder, KeepPlace},
 };
 
 // Brings `order` up to date with the parent's children: gone ones leave, new ones join at the end.
@@ -107,7 +149,7 @@ void AlignControls(TControl& parent, std::vector<TControl*>& order) {
     });
     for (std::size_t i = 0; i < places.size(); ++i) order[places[i]] = aligned[i];
     for (TControl* child : aligned) {
-      if (child->Visible()) rule.place(*child, space);
+      if (child->Visible()) rule.place(*child, space, MarginsOf(*child));
     }
   }
 }

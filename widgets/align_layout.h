@@ -10,9 +10,10 @@ class TControl;
 
 // Places the visible children of `parent` in its client area, as their alignment says: top,
 // bottom, left and right ones in turn take their edge of the space left (in the order of their
-// positions along it), client ones take what remains, the others stay where they are. The bounds
-// are set through SetBoundsByAlign, so the explicit bounds stay. `order` is the order of the last
-// alignment, updated here: two controls at the same place keep it, so a collapsed editor stays
+// positions along it), client ones take what remains, the others stay where they are. A control
+// aligned with margins keeps them free around itself; size constraints bind every control. The
+// bounds are set through SetBoundsByAlign, so the explicit bounds stay. `order` is the order of the
+// last alignment, updated here: two controls at the same place keep it, so a collapsed editor stays
 // left of its splitter.
 void AlignControls(TControl& parent, std::vector<TControl*>& order);
 

@@ -4,6 +4,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ class TGtkEditControl : public TEditControl {
   // What the parent's layout works from: a change has it align again.
   struct TPlacement {
     int left, top, width, height, align;
-    bool visible;
+    bool visible, alignWithMargins;
+    std::array<int, 4> margins, constraints;
     bool operator==(const TPlacement&) const = default;
   };
 
