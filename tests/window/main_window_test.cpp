@@ -1,7 +1,12 @@
 #include <X11/keysym.h>
 #include <gtkmm/scrollbar.h>
 
+#include <cmath>
+
+#include "app/main_form.h"
+#include "components/screen.h"
 #include "tests/window/main_window_fixture.h"
+#include "widgets/font_view.h"
 
 namespace {
 
@@ -72,4 +77,20 @@ TEST_F(MainWindowTest, EnterInsertsCrLfAndTabMovesTheFocusToThePreview) {
   EXPECT_EQ(Form().Memo1->Text(), "a\r\nb");
   EXPECT_FALSE(Editor().has_focus());
   EXPECT_TRUE(gtk_widget_has_focus(GTK_WIDGET(View())));
+}
+
+TEST(MainWindowScaling, AtAnotherResolutionTheFontsAndTheLayoutFollowTheScreen) {
+  Screen().SetPixelsPerInch(120);
+  const std::unique_ptr<TForm1> form = CreateMainForm();
+  Screen().SetPixelsPerInch(96);
+
+  EXPECT_EQ(form->Font().Height(), -14);  // -11 at 96
+  EXPECT_EQ(form->Memo1->Font().Height(), -17);
+  // Everything grows by the height of a line of the window's font over the designed 13.
+  const double factor = TextHeight(form->Font()) / 13.0;
+  EXPECT_EQ(form->Width(), std::lround(531 * factor));
+  EXPECT_EQ(form->Memo1->Width(), std::lround(289 * factor));
+  EXPECT_EQ(form->Splitter1->Left(), form->Memo1->Width());
+  EXPECT_EQ(form->Panel1->Left(), form->Memo1->Width() + form->Splitter1->Width());
+  EXPECT_EQ(form->Panel1->Width(), form->Width() - form->Panel1->Left());
 }
