@@ -110,3 +110,29 @@ TEST_F(ContextMenuTest, ChoosingTheItemRefreshes) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Evaluate("document.getElementById('r').textContent"), "chosen");
 }
+
+TEST_F(ContextMenuTest, ThePreviewsOwnMenuOffersTheInspector) {
+  struct TSeen {
+    bool shown = false;
+    bool inspect = false;
+  } seen;
+  const gulong handler = g_signal_connect(
+      View(), "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*, gpointer data) {
+        auto* result = static_cast<TSeen*>(data);
+        for (GList* item = webkit_context_menu_get_items(menu); item; item = item->next) {
+          if (webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(item->data)) ==
+              WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+            result->inspect = true;
+          }
+        }
+        result->shown = true;
+        return TRUE;  // seen; not shown
+      }),
+      &seen);
+  FakeClick(Form().WebBrowser1->Widget(), 50, 50, 3);
+  ASSERT_TRUE(IterateUntil([&] { return seen.shown; }));
+  EXPECT_TRUE(seen.inspect);
+  EXPECT_FALSE(Menu().get_visible());
+  g_signal_handler_disconnect(View(), handler);
+}
