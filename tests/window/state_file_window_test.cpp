@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "app/session_end.h"
 #include "persistence/editor_state_file.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
@@ -274,4 +275,19 @@ TEST_F(StateFileWindowTest, AStoredScrollBarsNoneRecordTakesTheBarsAway) {
   EXPECT_EQ(Editor().get_wrap_mode(), Gtk::WrapMode::WORD_CHAR);
   ASSERT_TRUE(Close());
   EXPECT_EQ(ReadAll(path).find("ScrollBars"), std::string::npos);
+}
+
+TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
+  Start().Memo1->SetText("typed before log-off\r\n");
+  auto application = std::dynamic_pointer_cast<Gtk::Application>(Gio::Application::get_default());
+  ASSERT_TRUE(application);
+  {
+    const TSessionEnd sessionEnd(*application, [this] { return &Form(); });
+    EXPECT_TRUE(application->property_register_session().get_value());
+    g_signal_emit_by_name(application->gobj(), "query-end");
+  }
+  EXPECT_TRUE(ShownBoxes().empty());
+  EditorWindow stored;
+  ReadEditorStateFile(path, *stored.memo);
+  EXPECT_EQ(stored.memo->Text(), "typed before log-off\r\n");
 }
