@@ -32,6 +32,13 @@ guint UnshiftedKeyval(Gtk::EventControllerKey& keys, guint keycode, guint keyval
   return keyval;
 }
 
+int CrLfCount(std::string_view text) {
+  int count = 0;
+  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2))
+    ++count;
+  return count;
+}
+
 }  // namespace
 
 TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
@@ -146,6 +153,7 @@ void TGtkEditControl::Flush() const {
     gtk_text_buffer_insert(Buffer(), &end, held_.data(), static_cast<int>(held_.size()));
   });
   held_.clear();
+  heldLineBreaks_ = 0;
 }
 
 std::string TGtkEditControl::Text() const {
@@ -158,15 +166,20 @@ std::string TGtkEditControl::Text() const {
 
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
+  heldLineBreaks_ = 0;
   ProgramChange([&] { view_.get_buffer()->set_text(std::string(text)); });
 }
 
+// The buffer never ends in a lone CR (every line break that comes in is made CR LF), so the
+// held appends add exactly their own line breaks.
 int TGtkEditControl::LineCount() const {
-  Flush();
-  return gtk_text_buffer_get_line_count(Buffer());
+  return gtk_text_buffer_get_line_count(Buffer()) + heldLineBreaks_;
 }
 
 std::string TGtkEditControl::Line(int index) const {
+  // Adding a line asks for the last one: while appends are held it is answered from them, so
+  // that many lines reach the buffer in one insert.
+  if (heldLineBreaks_ > 0 && index == LineCount() - 1) return held_.substr(held_.rfind("\r\n") + 2);
   Flush();
   GtkTextBuffer* buffer = Buffer();
   GtkTextIter start, end;
@@ -178,6 +191,8 @@ std::string TGtkEditControl::Line(int index) const {
 
 void TGtkEditControl::Append(std::string_view text) {
   if (holds_ > 0) {
+    const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
+    heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
     held_ += text;
     return;
   }

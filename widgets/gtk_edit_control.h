@@ -69,6 +69,8 @@ class TGtkEditControl : public TEditControl {
   TInputRules input_;
   mutable int programChanges_ = 0;
   int holds_ = 0;
-  // Appends made while repainting is held, put into the buffer in one insert.
+  // Appends made while repainting is held, put into the buffer in one insert, and the line
+  // breaks in them.
   mutable std::string held_;
+  mutable int heldLineBreaks_ = 0;
 };

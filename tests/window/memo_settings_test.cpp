@@ -215,3 +215,28 @@ TEST_F(MainWindowTest, WithoutWantReturnsEnterBreaksNoLineButCtrlEnterDoes) {
   PressKey(XK_Return, {XK_Control_L});
   EXPECT_EQ(Form().Memo1->Text(), "a\r\nb");
 }
+
+TEST_F(MemoSettingsTest, LinesAddedWhileRepaintIsHeldReachTheBufferInOneInsert) {
+  int inserts = 0;
+  control.View().get_buffer()->signal_insert().connect(
+      [&](const Gtk::TextBuffer::iterator&, const Glib::ustring&, int) { ++inserts; });
+  control.SetText("first\r\n");
+  inserts = 0;
+  {
+    TStringsUpdate update(memo.Lines());
+    for (int i = 0; i < 1000; ++i) memo.Lines().Add("line " + std::to_string(i));
+    EXPECT_EQ(memo.Lines().Count(), 1001);
+    EXPECT_EQ(control.Line(control.LineCount() - 1), "");
+    // A line break split across two appends is still one.
+    control.Append("a\r");
+    control.Append("\nb");
+    EXPECT_EQ(control.LineCount(), 1003);
+    EXPECT_EQ(control.Line(1002), "b");
+    EXPECT_EQ(inserts, 0);
+  }
+  EXPECT_EQ(inserts, 1);
+  EXPECT_EQ(memo.Lines().Count(), 1003);
+  EXPECT_EQ(memo.Lines()[1000], "line 999");
+  EXPECT_EQ(memo.Lines()[1001], "a");
+  EXPECT_TRUE(control.Text().starts_with("first\r\nline 0\r\nline 1\r\n"));
+}
