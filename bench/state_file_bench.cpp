@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "components/exception.h"
 #include "persistence/editor_state_file.h"
 #include "tests/window/xvfb_display.h"
 
@@ -107,7 +108,12 @@ void BM_PlainWriteAndFlushOfTheSameBytes(benchmark::State& state) {
 // Each start finds the editor holding the text already, so both replace 10 MB with 10 MB.
 void BM_StartReadsTheStateFile(benchmark::State& state) {
   TWorld& world = World();
-  for (auto _ : state) ReadEditorStateFile(world.path, *world.form->Memo1);
+  try {
+    for (auto _ : state) ReadEditorStateFile(world.path, *world.form->Memo1);
+  } catch (const Exception& e) {
+    state.SkipWithError(e.Message().c_str());
+    return;
+  }
   if (world.form->Memo1->Text() != world.text) state.SkipWithError("the text did not come back");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
