@@ -55,10 +55,18 @@ class TSplitterWidget : public Gtk::Widget {
   int downX_ = 0;
 };
 
+// A control aligned with margins holds the room of its margins too, so that the splitter beside
+// it still finds it.
 bool Contains(const TControl& control, int x, int y) {
-  const int left = control.Width() == 0 ? control.Left() - 1 : control.Left();
-  const int right = control.Width() == 0 ? control.Left() : control.Left() + control.Width();
-  return x >= left && x < right && y >= control.Top() && y < control.Top() + control.Height();
+  const bool withMargins = control.AlignWithMargins();
+  const int marginLeft = withMargins ? control.Margins().Left() : 0;
+  const int marginTop = withMargins ? control.Margins().Top() : 0;
+  const int marginRight = withMargins ? control.Margins().Right() : 0;
+  const int marginBottom = withMargins ? control.Margins().Bottom() : 0;
+  const int left = (control.Width() == 0 ? control.Left() - 1 : control.Left()) - marginLeft;
+  const int right = control.Left() + control.Width() + marginRight;
+  return x >= left && x < right && y >= control.Top() - marginTop &&
+         y < control.Top() + control.Height() + marginBottom;
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ TEST_F(MainWindowTest, TheEditorKeepsItsMarginsAndTheSplitterFollowsItsEdge) {
   EXPECT_EQ((TBounds{shown.get_x(), shown.get_y(), shown.get_width(), shown.get_height()}),
             (TBounds{3, 3, 289, 303 - 6}));
   EXPECT_EQ(Form().Panel1->Left(), 3 + 289 + 10 + 3);
+  // The splitter still finds the editor across the margin.
+  Form().Splitter1->MouseDown(302);
+  Form().Splitter1->MouseMove(252);
+  Form().Splitter1->MouseUp();
+  EXPECT_EQ(memo.Width(), 239);
 
   memo.Constraints().SetMaxHeight(100);
   EXPECT_TRUE(IterateUntil(
