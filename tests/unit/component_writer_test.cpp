@@ -33,17 +33,9 @@ TEST(ComponentWriter, EditorWithoutTextIs246Bytes) {
 
 TEST(ComponentWriter, EditorWithTheDefaultPageTemplate) {
   EditorWindow window;
-  window.SetLines({"<html>", "<head>", "<title></title>", "<script type=\"text/javascript\">",
-                   "alert(\"Hi\");", "</script>", "</head>", "<body>", "Brambleby<hr/>",
-                   "Edit -> F5", "</body>", "</html>"});
-  std::string lines;
-  for (const char* line :
-       {"<html>", "<head>", "<title></title>", "<script type=\"text/javascript\">",
-        "alert(\"Hi\");", "</script>", "</head>", "<body>", "Brambleby<hr/>", "Edit -> F5",
-        "</body>", "</html>"})
-    lines += Bytes({0x06}) + Name(line);
-  std::string stream = EditorStream(lines);
-  EXPECT_EQ(WriteFile(*window.memo), MemoHeader(stream.size()) + stream);
+  window.memo->Lines().Clear();
+  for (std::string_view line : TemplateLines) window.memo->Lines().Add(line);
+  EXPECT_EQ(WriteFile(*window.memo), TemplateStateFile());
 }
 
 struct TLinesCase {

@@ -98,3 +98,19 @@ inline std::string MemoHeader(std::size_t size) {
                 static_cast<int>(size & 0xFF), static_cast<int>((size >> 8) & 0xFF),
                 static_cast<int>((size >> 16) & 0xFF), static_cast<int>(size >> 24)});
 }
+
+// The default page template, line by line.
+inline constexpr std::string_view TemplateLines[] = {
+    "<html>",         "<head>",     "<title></title>", "<script type=\"text/javascript\">",
+    "alert(\"Hi\");", "</script>",  "</head>",         "<body>",
+    "Brambleby<hr/>", "Edit -> F5", "</body>",         "</html>",
+};
+
+// The whole state file of the editor holding the template, 289 by 303 at 96 pixels per inch:
+// each line is ASCII, so each takes tag 0x06.
+inline std::string TemplateStateFile() {
+  std::string lines;
+  for (std::string_view line : TemplateLines) lines += Bytes({0x06}) + Name(line);
+  const std::string stream = EditorStream(lines);
+  return MemoHeader(stream.size()) + stream;
+}

@@ -8,48 +8,18 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "editor_fixture.h"
 #include "persistence/stream_errors.h"
+#include "state_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A fresh folder per test, with the state file's path in it.
-class EditorStateFileTest : public ::testing::Test {
+class EditorStateFileTest : public ::testing::Test, public TStateFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brambleby-state-XXXXXX";
-    folder = mkdtemp(pattern);
-    path = (folder / "brambleby.dat").string();
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // Everything in the folder, so that a left-over temporary file shows.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder;
-  std::string path;
   EditorWindow window;
 };
 

@@ -1,11 +1,10 @@
 #include "persistence/file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "state_folder.h"
 
 namespace {
 
@@ -29,20 +28,12 @@ TEST(ReplaceExtension, ReplacesOnlyTheLastComponentsExtension) {
   }
 }
 
-class IsExistingFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brambleby-fs-XXXXXX";
-    folder = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::filesystem::path folder;
-};
-
-TEST_F(IsExistingFileTest, OnlyAFileThatIsNoDirectoryCounts) {
-  std::ofstream(folder / "file.dat") << "x";
+TEST(IsExistingFile, OnlyAFileThatIsNoDirectoryCounts) {
+  TStateFolder state;
+  const std::filesystem::path& folder = state.folder;
+  WriteAll(folder / "file.dat", "x");
+  WriteAll(folder / "empty.dat", "");
   std::filesystem::create_directory(folder / "folder.dat");
-  std::ofstream(folder / "empty.dat");
 
   EXPECT_TRUE(IsExistingFile(folder / "file.dat"));
   EXPECT_TRUE(IsExistingFile(folder / "empty.dat"));

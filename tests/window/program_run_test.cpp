@@ -2,8 +2,9 @@
 
 #include <csignal>
 
+#include "tests/unit/editor_fixture.h"
+#include "tests/unit/state_folder.h"
 #include "tests/window/program_copy.h"
-#include "tests/window/state_files.h"
 
 TEST(ProgramRunTest, TheFirstStartWritesNothingAndTheNextKeepsTheCaption) {
   TProgramCopy program;

@@ -8,9 +8,10 @@
 #include "app/main_form.h"
 #include "app/session_end.h"
 #include "persistence/editor_state_file.h"
+#include "tests/unit/editor_fixture.h"
+#include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
-#include "tests/window/state_files.h"
 
 namespace {
 
@@ -20,19 +21,13 @@ constexpr char HintCaption[] = "编辑代码后用 F5 刷新显示";
 
 // The real window, started as the program starts it but with its state file in a folder of the
 // test's own, so that a test can start it, close it and start it again.
-class StateFileWindowTest : public ::testing::Test {
+class StateFileWindowTest : public ::testing::Test, public TStateFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brambleby-window-XXXXXX";
-    folder = mkdtemp(pattern);
-    path = (folder / "brambleby.dat").string();
-    ShownBoxes().clear();
-  }
+  void SetUp() override { ShownBoxes().clear(); }
 
   void TearDown() override {
     form_.reset();
     IterateUntil([] { return !Glib::MainContext::get_default()->pending(); }, 5000ms);
-    fs::remove_all(folder);
   }
 
   // Builds and shows the window; the boxes shown while it was built are in `boxesAtStart`.
@@ -61,16 +56,6 @@ class StateFileWindowTest : public ::testing::Test {
   Gtk::ScrolledWindow& Scroller() { return form_->EditControl().Widget(); }
   Gtk::Allocation EditorBounds() { return Scroller().get_allocation(); }
 
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder;
-  std::string path;
   std::vector<TShownBox> boxesAtStart;
 
  private:
