@@ -8,7 +8,7 @@
 
 #include "app/application.h"
 #include "app/main_form.h"
-#include "tests/window/test_world.h"
+#include "tests/window/page_scripts.h"
 #include "tests/window/xvfb_display.h"
 
 namespace {

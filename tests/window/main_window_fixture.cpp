@@ -6,6 +6,7 @@
 #include "app/error_box.h"
 #include "app/main_form.h"
 #include "components/screen.h"
+#include "tests/window/page_scripts.h"
 #include "tests/window/x_input.h"
 #include "tests/window/xvfb_display.h"
 #include "widgets/screen_metrics.h"
@@ -92,30 +93,7 @@ bool MainWindowTest::WaitForLoads(int count) {
 }
 
 std::string MainWindowTest::Evaluate(const std::string& script) {
-  struct TResult {
-    bool done = false;
-    std::string value;
-  } outcome;
-  webkit_web_view_evaluate_javascript(
-      View(), script.c_str(), -1, nullptr, nullptr, nullptr,
-      +[](GObject* view, GAsyncResult* async, gpointer data) {
-        auto* result = static_cast<TResult*>(data);
-        GError* error = nullptr;
-        if (JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), async, &error)) {
-          char* text = jsc_value_to_string(value);
-          result->value = text;
-          g_free(text);
-          g_object_unref(value);
-        } else {
-          result->value = std::string("error: ") + error->message;
-          g_error_free(error);
-        }
-        result->done = true;
-      },
-      &outcome);
-  EXPECT_TRUE(IterateUntil([&] { return outcome.done; }));
-  return outcome.value;
+  return EvaluateInPage(View(), script);
 }
 
 std::string MainWindowTest::PageBytes() {

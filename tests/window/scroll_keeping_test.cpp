@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/window/main_window_fixture.h"
-#include "tests/window/test_world.h"
+#include "tests/window/page_scripts.h"
 
 namespace {
 
