@@ -83,6 +83,10 @@ struct TMenuRequest {
   std::vector<unsigned> modifiers;
 };
 
+void PrintTo(const TMenuRequest& request, std::ostream* os) {
+  *os << request.name;
+}
+
 class KeyboardMenuTest : public ContextMenuTest,
                          public ::testing::WithParamInterface<TMenuRequest> {};
 
