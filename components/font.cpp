@@ -98,13 +98,6 @@ TFont::TFont()
       charset_(DEFAULT_CHARSET),
       orientation_(0) {}
 
-template <class T>
-void TFont::Change(T& field, T value) {
-  if (field == value) return;
-  field = value;
-  if (OnChange) OnChange();
-}
-
 int TFont::Size() const {
   return -MulDiv(height_, 72, Screen().PixelsPerInch());
 }
@@ -143,7 +136,7 @@ void TFont::Assign(const TFont& other) {
   pitch_ = other.pitch_;
   charset_ = other.charset_;
   orientation_ = other.orientation_;
-  if (OnChange) OnChange();
+  Changed();
 }
 
 bool TFont::operator==(const TFont& other) const {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "components/color.h"
-#include "components/component.h"
+#include "components/notifying_persistent.h"
 #include "components/set.h"
 
 enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
@@ -39,7 +38,7 @@ extern const TTypeInfo FontStylesType;
 
 // A font. A negative height is the character height in pixels without internal leading; the
 // size in points follows from it at the screen's pixels per inch.
-class TFont : public TPersistent {
+class TFont : public TNotifyingPersistent {
  public:
   TFont();
 
@@ -67,15 +66,9 @@ class TFont : public TPersistent {
   void Assign(const TFont& other);
   bool operator==(const TFont& other) const;
 
-  // Called after every change.
-  std::function<void()> OnChange;
-
   std::span<const TPropertyInfo> PublishedProperties() const override;
 
  private:
-  template <class T>
-  void Change(T& field, T value);
-
   std::string name_;
   int height_;
   TColor color_;

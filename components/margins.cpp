@@ -28,12 +28,6 @@ void TMargins::SetBottom(int value) {
   Change(bottom_, value);
 }
 
-void TMargins::Change(int& field, int value) {
-  if (field == value) return;
-  field = value;
-  if (OnChange) OnChange();
-}
-
 std::span<const TPropertyInfo> TMargins::PublishedProperties() const {
   return MarginsProperties;
 }

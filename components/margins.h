@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
-
-#include "components/component.h"
+#include "components/notifying_persistent.h"
 
 // The space a control keeps around itself when it is aligned with margins.
-class TMargins : public TPersistent {
+class TMargins : public TNotifyingPersistent {
  public:
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -16,13 +14,9 @@ class TMargins : public TPersistent {
   void SetRight(int value);
   void SetBottom(int value);
 
-  std::function<void()> OnChange;
-
   std::span<const TPropertyInfo> PublishedProperties() const override;
 
  private:
-  void Change(int& field, int value);
-
   int left_ = 3;
   int top_ = 3;
   int right_ = 3;

@@ -33,12 +33,6 @@ void TSizeConstraints::SetMinWidth(int value) {
   Change(minWidth_, value);
 }
 
-void TSizeConstraints::Change(int& field, int value) {
-  if (field == value) return;
-  field = value;
-  if (OnChange) OnChange();
-}
-
 std::span<const TPropertyInfo> TSizeConstraints::PublishedProperties() const {
   return ConstraintsProperties;
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
-
-#include "components/component.h"
+#include "components/notifying_persistent.h"
 
 // The least and greatest size of a control, in pixels; 0 means no limit.
-class TSizeConstraints : public TPersistent {
+class TSizeConstraints : public TNotifyingPersistent {
  public:
   int MaxHeight() const { return maxHeight_; }
   int MaxWidth() const { return maxWidth_; }
@@ -16,13 +14,9 @@ class TSizeConstraints : public TPersistent {
   void SetMinHeight(int value);
   void SetMinWidth(int value);
 
-  std::function<void()> OnChange;
-
   std::span<const TPropertyInfo> PublishedProperties() const override;
 
  private:
-  void Change(int& field, int value);
-
   int maxHeight_ = 0;
   int maxWidth_ = 0;
   int minHeight_ = 0;
