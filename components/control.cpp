@@ -126,38 +126,27 @@ TControl::~TControl() {
 }
 
 void TControl::SetLeft(int left) {
-  if (Reading()) {
-    explicitLeft_ = left;
-    MoveTo(left, top_, width_, height_);
-  } else {
-    SetBounds(left, top_, width_, height_);
-  }
+  SetOneBound(explicitLeft_, left, left, top_, width_, height_);
 }
-
 void TControl::SetTop(int top) {
-  if (Reading()) {
-    explicitTop_ = top;
-    MoveTo(left_, top, width_, height_);
-  } else {
-    SetBounds(left_, top, width_, height_);
-  }
+  SetOneBound(explicitTop_, top, left_, top, width_, height_);
 }
-
 void TControl::SetWidth(int width) {
-  if (Reading()) {
-    explicitWidth_ = width;
-    MoveTo(left_, top_, width, height_);
-  } else {
-    SetBounds(left_, top_, width, height_);
-  }
+  SetOneBound(explicitWidth_, width, left_, top_, width, height_);
+}
+void TControl::SetHeight(int height) {
+  SetOneBound(explicitHeight_, height, left_, top_, width_, height);
 }
 
-void TControl::SetHeight(int height) {
+// While the control is being read, a bound from the stream is its explicit bound too and leaves
+// the other three alone; otherwise it is a direct change, which refreshes all four.
+void TControl::SetOneBound(int& explicitBound, int value, int left, int top, int width,
+                           int height) {
   if (Reading()) {
-    explicitHeight_ = height;
-    MoveTo(left_, top_, width_, height);
+    explicitBound = value;
+    MoveTo(left, top, width, height);
   } else {
-    SetBounds(left_, top_, width_, height);
+    SetBounds(left, top, width, height);
   }
 }
 

@@ -187,6 +187,7 @@ class TControl : public TComponent {
  private:
   void Changed();
   void MoveTo(int left, int top, int width, int height);
+  void SetOneBound(int& explicitBound, int value, int left, int top, int width, int height);
   // Sets a setting that can follow the parent, and turns the following off.
   template <class T>
   void SetFollowed(T& field, bool& parentSwitch, T value);
