@@ -55,10 +55,7 @@ void TComponent::SetName(const std::string& name) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-  if (name.empty()) return nullptr;
-  auto found =
-      std::ranges::find_if(components_, [&](TComponent* c) { return SameText(c->Name(), name); });
-  return found == components_.end() ? nullptr : *found;
+  return FindByName(components_, name);
 }
 
 void TComponent::FreeNotification(TComponent& client) {

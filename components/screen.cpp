@@ -6,10 +6,7 @@
 #include "components/same_text.h"
 
 TForm* TScreen::FindForm(std::string_view name) const {
-  if (name.empty()) return nullptr;
-  auto found =
-      std::ranges::find_if(forms_, [&](TForm* form) { return SameText(form->Name(), name); });
-  return found == forms_.end() ? nullptr : *found;
+  return FindByName(forms_, name);
 }
 
 void TScreen::AddForm(TForm& form) {

@@ -81,19 +81,11 @@ class TComponentReader {
     if (std::string_view(signature, 4) != "TPF0") throw EReadError(SInvalidImage);
     ReadPrefix();
     in_.ReadName();  // the class name: the root is what the caller gave
-    root_.BeginLoading();
-    root_.SetReading(true);
-    try {
+    ReadMarked(root_, [&] {
       root_.SetName(UniqueWindowName(in_.ReadName()));
       ReadBody(root_, 0);
       ResolveFromRoot();
-    } catch (...) {
-      root_.SetReading(false);
-      root_.Loaded();
-      throw;
-    }
-    root_.SetReading(false);
-    root_.Loaded();
+    });
     ResolveFromWindows();
   }
 
@@ -141,17 +133,24 @@ class TComponentReader {
   }
 
   void ReadChildBody(TComponent& child, int depth) {
-    child.BeginLoading();
-    child.SetReading(true);
+    ReadMarked(child, [&] { ReadBody(child, depth); });
+  }
+
+  // Runs `read` with the component marked as loading and being read; both marks are cleared and
+  // its end-of-loading step runs whether the read succeeds or fails.
+  template <class Read>
+  static void ReadMarked(TComponent& component, Read read) {
+    component.BeginLoading();
+    component.SetReading(true);
     try {
-      ReadBody(child, depth);
+      read();
     } catch (...) {
-      child.SetReading(false);
-      child.Loaded();
+      component.SetReading(false);
+      component.Loaded();
       throw;
     }
-    child.SetReading(false);
-    child.Loaded();
+    component.SetReading(false);
+    component.Loaded();
   }
 
   void ReadProperty(TComponent& component) {
