@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/unit/user_without_root.h"
+
 // A copy of the program in a folder of its own, run as a process of its own on the test's
 // display, as a user runs it: its state file lies beside the copy.
 class TProgramCopy {
@@ -16,7 +18,12 @@ class TProgramCopy {
   TProgramCopy& operator=(const TProgramCopy&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
-  std::filesystem::path StateFile() const { return folder_ / "brambleby.dat"; }
+  std::filesystem::path StateFile() const;
+
+  // Makes the copy an installed one: its folder may only be read, and it runs as a user without
+  // root (as "nobody" when the tests run as root) whose state folder is one of the test's own.
+  // False, with the reason in `why`, when no such user can be had.
+  bool Install(std::string& why);
 
   // Starts the copy and waits until its main window shows; false if it never does.
   bool Start();
@@ -32,6 +39,9 @@ class TProgramCopy {
 
  private:
   std::filesystem::path folder_;
+  // The installed copy's user and state home; none for a copy that keeps its state beside itself.
+  std::optional<TUser> user_;
+  std::filesystem::path stateHome_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };
