@@ -63,6 +63,34 @@ TEST(ComponentReader, WhatTheWriterWroteReadsBackToTheSameBytes) {
   EXPECT_EQ(WriteStream(*target.memo), bytes);
 }
 
+std::string Repeated(std::string_view text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// A name string holds 255 bytes: a longer name is cut before the character that would not fit.
+TEST(ComponentReader, ANameTooLongForItsStringReadsBackCutBetweenCharacters) {
+  const struct {
+    std::string name;
+    std::string readBack;
+  } cases[] = {
+      {Repeated("é", 128), Repeated("é", 127)},
+      {Repeated("刷", 85), Repeated("刷", 85)},
+      {Repeated("刷", 86), Repeated("刷", 85)},
+      {std::string(300, 'a'), std::string(255, 'a')},
+  };
+  for (const auto& c : cases) {
+    EditorWindow source;
+    source.memo->SetName(c.name);
+    const std::string bytes = WriteStream(*source.memo);
+    source.form.SetName("Source");
+    EditorWindow target;
+    Read(bytes, *target.memo);
+    EXPECT_EQ(target.memo->Name(), c.readBack);
+  }
+}
+
 TEST(ComponentReader, NamesAndIdentifiersInAnyLetterCase) {
   EditorWindow window;
   window.memo->SetAlign(alNone);
