@@ -135,6 +135,35 @@ TEST(ComponentReader, LinesAreReplacedAndEachEndsWithALineBreak) {
   EXPECT_FALSE(window.control.RepaintHeld());
 }
 
+// The edit control holds no NUL: each is shown as U+FFFD, whichever way the line is stored, and
+// the reader tells that the text is no longer the stored one.
+TEST(ComponentReader, ANulInALineIsShownAsTheReplacementCharacter) {
+  const struct {
+    const char* name;
+    std::string lines;
+    std::string text;
+  } cases[] = {
+      {"short text", Bytes({0x06, 3, 'a', 0, 'b'}), "a\uFFFDb\r\n"},
+      {"long text", Bytes({0x0C, 2, 0, 0, 0, 0, 0}), "\uFFFD\uFFFD\r\n"},
+      {"UTF-16", Bytes({0x12, 2, 0, 0, 0, 0x37, 0x52, 0, 0}), "刷\uFFFD\r\n"},
+      {"UTF-8", Bytes({0x14, 3, 0, 0, 0, 0, 0xC3, 0xA9}), "\uFFFDé\r\n"},
+      {"in the second line only", Bytes({0x06, 1, 'a', 0x06, 1, 0}), "a\r\n\uFFFD\r\n"},
+  };
+  for (const auto& c : cases) {
+    EditorWindow window;
+    TMemoryStream stream(MemoStream(Name("Lines.Strings") + Bytes({0x01}) + c.lines + Bytes({0})));
+    bool standIns = false;
+    ReadComponentStream(stream, *window.memo, &standIns);
+    EXPECT_EQ(window.memo->Text(), c.text) << c.name;
+    EXPECT_TRUE(standIns) << c.name;
+  }
+  EditorWindow window;
+  TMemoryStream stream(MemoStream(Name("Lines.Strings") + Bytes({0x01, 0x06, 1, 'a', 0})));
+  bool standIns = true;
+  ReadComponentStream(stream, *window.memo, &standIns);
+  EXPECT_FALSE(standIns);
+}
+
 // Lines of every tag and many lengths, some holding a lone CR or LF, so that over several hundred
 // kilobytes some value straddles the end of any read buffer and a long list is handed over in
 // several parts.
