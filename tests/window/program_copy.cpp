@@ -80,17 +80,29 @@ TProgramCopy::~TProgramCopy() {
   fs::remove_all(folder_);
 }
 
-bool TProgramCopy::Start() {
+void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
   const std::string program = (folder_ / "brambleby").string();
+  const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
-    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDERR_FILENO);
+    dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (!withDisplay) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+    }
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
+}
+
+bool TProgramCopy::Start() {
+  Launch({}, true);
   TXDisplay x;
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
@@ -147,9 +159,21 @@ std::optional<int> TProgramCopy::WaitForExit() {
   return std::nullopt;
 }
 
-std::string TProgramCopy::ErrorOutput() const {
-  std::ifstream in(folder_ / "stderr.txt");
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+}  // namespace
+
+std::string TProgramCopy::Output() const {
+  return ReadText(folder_ / "stdout.txt");
+}
+
+std::string TProgramCopy::ErrorOutput() const {
+  return ReadText(folder_ / "stderr.txt");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A copy of the program in a folder of its own, run as a process of its own on the test's
 // display, as a user runs it: its state file lies beside the copy.
@@ -18,6 +19,8 @@ class TProgramCopy {
   const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path StateFile() const { return folder_ / "brambleby.dat"; }
 
+  // Starts the copy with these arguments, on the test's display or with none, and returns at once.
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay);
   // Starts the copy and waits until its main window shows; false if it never does.
   bool Start();
   // The main window's caption.
@@ -27,7 +30,8 @@ class TProgramCopy {
   void Signal(int signal) const;
   // Waits for the process to end; its exit code, or nothing if it went on running or was killed.
   std::optional<int> WaitForExit();
-  // What the process wrote to stderr.
+  // What the process wrote to stdout and to stderr.
+  std::string Output() const;
   std::string ErrorOutput() const;
 
  private:
