@@ -92,9 +92,11 @@ bool TProgramCopy::Install(std::string& why) {
   stateHome_ = folder_ / "state";
   fs::create_directory(stateHome_);
   fs::permissions(stateHome_, fs::perms::all);
-  // Made while it can be, kept open for writing by whoever runs the copy.
-  std::ofstream(folder_ / "stderr.txt");
-  fs::permissions(folder_ / "stderr.txt", fs::perms::all);
+  // Made while they can be, kept open for writing by whoever runs the copy.
+  for (const char* name : {"stdout.txt", "stderr.txt"}) {
+    std::ofstream(folder_ / name);
+    fs::permissions(folder_ / name, fs::perms::all);
+  }
   // Everyone may run it, nobody may write there.
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |
@@ -102,13 +104,17 @@ bool TProgramCopy::Install(std::string& why) {
   return true;
 }
 
-bool TProgramCopy::Start() {
+void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
   const std::string program = (folder_ / "brambleby").string();
+  const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
-    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDERR_FILENO);
+    dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
     if (user_) {
       setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
@@ -116,9 +122,17 @@ bool TProgramCopy::Start() {
       setenv("HOME", stateHome_.c_str(), 1);
       if (!BecomeUser(*user_)) _exit(126);
     }
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (!withDisplay) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+    }
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
+}
+
+bool TProgramCopy::Start() {
+  Launch({}, true);
   TXDisplay x;
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
@@ -180,9 +194,21 @@ std::optional<int> TProgramCopy::WaitForExit() {
   return std::nullopt;
 }
 
-std::string TProgramCopy::ErrorOutput() const {
-  std::ifstream in(folder_ / "stderr.txt");
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+}  // namespace
+
+std::string TProgramCopy::Output() const {
+  return ReadText(folder_ / "stdout.txt");
+}
+
+std::string TProgramCopy::ErrorOutput() const {
+  return ReadText(folder_ / "stderr.txt");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/unit/user_without_root.h"
 
@@ -25,6 +26,8 @@ class TProgramCopy {
   // False, with the reason in `why`, when no such user can be had.
   bool Install(std::string& why);
 
+  // Starts the copy with these arguments, on the test's display or with none, and returns at once.
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay);
   // Starts the copy and waits until its main window shows; false if it never does.
   bool Start();
   // The main window's caption.
@@ -34,7 +37,8 @@ class TProgramCopy {
   void Signal(int signal) const;
   // Waits for the process to end; its exit code, or nothing if it went on running or was killed.
   std::optional<int> WaitForExit();
-  // What the process wrote to stderr.
+  // What the process wrote to stdout and to stderr.
+  std::string Output() const;
   std::string ErrorOutput() const;
 
  private:
