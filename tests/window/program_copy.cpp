@@ -2,10 +2,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -78,7 +81,64 @@ TProgramCopy::~TProgramCopy() {
     waitpid(pid_, nullptr, 0);
   }
   fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+  RemoveDeep();
   fs::remove_all(folder_);
+}
+
+void TProgramCopy::ReplaceExecutable() const {
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby.new");
+  fs::rename(folder_ / "brambleby.new", folder_ / "brambleby");
+}
+
+void TProgramCopy::MoveDeep(std::size_t length) {
+  TFileHandle folder(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (std::size_t reached = folder_.string().size(); reached <= length; reached += 201) {
+    deep_.push_back(std::string(200, 'd'));
+    mkdirat(folder.Get(), deep_.back().c_str(), 0700);
+    folder = TFileHandle(openat(folder.Get(), deep_.back().c_str(), O_PATH | O_DIRECTORY));
+  }
+  renameat(AT_FDCWD, (folder_ / "brambleby").c_str(), folder.Get(), "brambleby");
+}
+
+TFileHandle TProgramCopy::OpenProgramFolder() const {
+  TFileHandle folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : deep_)
+    folder = TFileHandle(openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder;
+}
+
+std::vector<std::string> TProgramCopy::ProgramFolderEntries() const {
+  std::vector<std::string> names;
+  DIR* folder = fdopendir(dup(OpenProgramFolder().Get()));
+  while (const dirent* entry = folder ? readdir(folder) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (folder) closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string TProgramCopy::ReadBesideProgram(const std::string& name) const {
+  TFileHandle file(openat(OpenProgramFolder().Get(), name.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; file && (n = read(file.Get(), buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  return bytes;
+}
+
+// The nested folders from the bottom up, as their paths are too long to remove by.
+void TProgramCopy::RemoveDeep() const {
+  if (deep_.empty()) return;
+  const TFileHandle bottom = OpenProgramFolder();
+  for (const std::string& name : ProgramFolderEntries()) unlinkat(bottom.Get(), name.c_str(), 0);
+  std::vector<TFileHandle> chain;
+  chain.emplace_back(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : deep_)
+    chain.emplace_back(openat(chain.back().Get(), name.c_str(), O_PATH | O_DIRECTORY));
+  for (std::size_t i = deep_.size(); i-- > 0;)
+    unlinkat(chain[i].Get(), deep_[i].c_str(), AT_REMOVEDIR);
 }
 
 fs::path TProgramCopy::StateFile() const {
@@ -105,7 +165,7 @@ bool TProgramCopy::Install(std::string& why) {
 }
 
 void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
-  const std::string program = (folder_ / "brambleby").string();
+  const std::string program = deep_.empty() ? (folder_ / "brambleby").string() : "./brambleby";
   const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -126,6 +186,7 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
     }
+    if (!deep_.empty()) fchdir(OpenProgramFolder().Get());
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/file_handle.h"
 #include "tests/unit/user_without_root.h"
 
 // A copy of the program in a folder of its own, run as a process of its own on the test's
@@ -28,6 +29,16 @@ class TProgramCopy {
 
   // Starts the copy with these arguments, on the test's display or with none, and returns at once.
   void Launch(const std::vector<std::string>& arguments, bool withDisplay);
+  // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
+  void ReplaceExecutable() const;
+  // Moves the copy into nested folders, so that its path is longer than `length` characters:
+  // longer than the system reports whole when `length` is PATH_MAX. It is then started from its
+  // folder, as ./brambleby.
+  void MoveDeep(std::size_t length);
+  // The names in the copy's folder and the bytes of one of its files, wherever it lies.
+  std::vector<std::string> ProgramFolderEntries() const;
+  std::string ReadBesideProgram(const std::string& name) const;
+
   // Starts the copy and waits until its main window shows; false if it never does.
   bool Start();
   // The main window's caption.
@@ -42,10 +53,16 @@ class TProgramCopy {
   std::string ErrorOutput() const;
 
  private:
+  // The folder that holds the copy, reached through the nested folders.
+  TFileHandle OpenProgramFolder() const;
+  void RemoveDeep() const;
+
   std::filesystem::path folder_;
   // The installed copy's user and state home; none for a copy that keeps its state beside itself.
   std::optional<TUser> user_;
   std::filesystem::path stateHome_;
+  // The nested folders below `folder_` that hold the copy; none when it lies in `folder_`.
+  std::vector<std::string> deep_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };
