@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +127,16 @@ std::string TProgramCopy::Caption() const {
   std::string caption = data ? std::string(reinterpret_cast<char*>(data), count) : "";
   if (data) XFree(data);
   return caption;
+}
+
+std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
+  TXDisplay x;
+  XClassHint hint{};
+  if (!XGetClassHint(x.display, window_, &hint)) return {};
+  std::pair<std::string, std::string> names{hint.res_name, hint.res_class};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
 }
 
 void TProgramCopy::RequestClose() const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A copy of the program in a folder of its own, run as a process of its own on the test's
@@ -25,6 +26,8 @@ class TProgramCopy {
   bool Start();
   // The main window's caption.
   std::string Caption() const;
+  // The main window's class: its instance name and its class name.
+  std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
   void Signal(int signal) const;
