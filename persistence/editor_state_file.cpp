@@ -7,6 +7,7 @@
 #include "persistence/file_system.h"
 #include "persistence/replacement_file.h"
 #include "persistence/resource_header.h"
+#include "persistence/state_file_location.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void ReplaceFile(const std::string& path, WriteContent writeContent) {
 }  // namespace
 
 std::string EditorStateFilePath() {
-  return ReplaceExtension(ExecutablePath(), ".dat");
+  return StateFilePathFor(ExecutablePath());
 }
 
 void ReadEditorStateFile(const std::string& path, TMemo& editor) {

@@ -4,7 +4,8 @@
 
 class TMemo;
 
-// Where the editor is kept between runs: beside the executable, named as it is, with ".dat".
+// Where the editor is kept between runs: beside the executable, named as it is, with ".dat";
+// in the user's state folder for a copy in a folder that this user may not write.
 std::string EditorStateFilePath();
 
 // Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.

@@ -78,7 +78,31 @@ TProgramCopy::~TProgramCopy() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
   fs::remove_all(folder_);
+}
+
+fs::path TProgramCopy::StateFile() const {
+  if (user_) return stateHome_ / "brambleby" / "brambleby.dat";
+  return folder_ / "brambleby.dat";
+}
+
+bool TProgramCopy::Install(std::string& why) {
+  user_ = UserWithoutRoot(why);
+  if (!user_) return false;
+  stateHome_ = folder_ / "state";
+  fs::create_directory(stateHome_);
+  fs::permissions(stateHome_, fs::perms::all);
+  // Made while they can be, kept open for writing by whoever runs the copy.
+  for (const char* name : {"stdout.txt", "stderr.txt"}) {
+    std::ofstream(folder_ / name);
+    fs::permissions(folder_ / name, fs::perms::all);
+  }
+  // Everyone may run it, nobody may write there.
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  return true;
 }
 
 void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
@@ -93,6 +117,12 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
     dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
+    if (user_) {
+      setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+      // The web view keeps its caches and data under the home folder.
+      setenv("HOME", stateHome_.c_str(), 1);
+      if (!BecomeUser(*user_)) _exit(126);
+    }
     if (!withDisplay) {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
@@ -110,6 +140,11 @@ bool TProgramCopy::Start() {
   while (std::chrono::steady_clock::now() < end) {
     window_ = FindMainWindow(x.display, pid_);
     if (window_) return true;
+    // A copy that could not start does not keep the test waiting.
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
     std::this_thread::sleep_for(10ms);
   }
   return false;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/unit/user_without_root.h"
+
 // A copy of the program in a folder of its own, run as a process of its own on the test's
 // display, as a user runs it: its state file lies beside the copy.
 class TProgramCopy {
@@ -18,7 +20,12 @@ class TProgramCopy {
   TProgramCopy& operator=(const TProgramCopy&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
-  std::filesystem::path StateFile() const { return folder_ / "brambleby.dat"; }
+  std::filesystem::path StateFile() const;
+
+  // Makes the copy an installed one: its folder may only be read, and it runs as a user without
+  // root (as "nobody" when the tests run as root) whose state folder is one of the test's own.
+  // False, with the reason in `why`, when no such user can be had.
+  bool Install(std::string& why);
 
   // Starts the copy with these arguments, on the test's display or with none, and returns at once.
   void Launch(const std::vector<std::string>& arguments, bool withDisplay);
@@ -39,6 +46,9 @@ class TProgramCopy {
 
  private:
   std::filesystem::path folder_;
+  // The installed copy's user and state home; none for a copy that keeps its state beside itself.
+  std::optional<TUser> user_;
+  std::filesystem::path stateHome_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };

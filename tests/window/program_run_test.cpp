@@ -22,6 +22,22 @@ TEST(ProgramRunTest, TheFirstStartWritesNothingAndTheNextKeepsTheCaption) {
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
 }
 
+TEST(ProgramRunTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder) {
+  TProgramCopy program;
+  std::string why;
+  if (!program.Install(why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(program.Start());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+  EXPECT_FALSE(std::filesystem::exists(program.Folder() / "brambleby.dat"));
+
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+}
+
 class SessionEndTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SessionEndTest, WritesTheEditorAndEndsTheProgram) {
