@@ -9,11 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/editor_fixture.h"
+#include "tests/unit/state_folder.h"
+#include "tests/window/program_copy.h"
+#include "tests/window/xvfb_display.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string Package = BRAMBLEBY_PACKAGE;
+
+// The installed program runs on a display of the tests' own when there is none.
+class TDisplayEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { StartXvfbIfNoDisplay(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new TDisplayEnvironment);
 const fs::path Source = BRAMBLEBY_SOURCE;
 
 struct TRun {
@@ -49,13 +61,6 @@ std::string Field(const char* name) {
   return value;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The text between `before` and the next `after` in `text`; empty when `before` is not there.
 std::string Between(const std::string& text, const std::string& before, const std::string& after) {
   const std::size_t start = text.find(before);
@@ -82,7 +87,7 @@ TEST(DebianPackage, NamesTheVersionOfTheBuildAsItsChangelogAndMetainfoDo) {
       RunCommand({"dpkg-parsechangelog", "-l", Source / "packaging/changelog", "-S", "Version"})
           .output,
       BRAMBLEBY_VERSION "\n");
-  const std::string metainfo = ReadText(Source / "resources/org.brambleby.Brambleby.metainfo.xml");
+  const std::string metainfo = ReadAll(Source / "resources/org.brambleby.Brambleby.metainfo.xml");
   EXPECT_EQ(Between(metainfo, "<release version=\"", "\""), BRAMBLEBY_VERSION);
 }
 
@@ -101,6 +106,9 @@ class InstalledPackageTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/brambleby-root-XXXXXX";
     root_ = mkdtemp(pattern);
+    // Open to the user without root who runs the program there.
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(root_ / "var/lib/dpkg/info");
     fs::create_directories(root_ / "var/lib/dpkg/updates");
     std::ofstream(root_ / "var/lib/dpkg/status");
@@ -135,7 +143,7 @@ const char* const IconSizes[] = {"16", "24", "32", "48", "64", "128", "256"};
 
 // A PNG's width and height, from its header.
 std::pair<unsigned, unsigned> PngSize(const fs::path& path) {
-  const std::string bytes = ReadText(path).substr(0, 24);
+  const std::string bytes = ReadAll(path).substr(0, 24);
   if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return {};
   const auto number = [&bytes](std::size_t at) {
     unsigned value = 0;
@@ -187,6 +195,21 @@ TEST_F(InstalledPackageTest, TheInstalledProgramRuns) {
   EXPECT_EQ(run.output, "Brambleby " BRAMBLEBY_VERSION "\n");
 }
 
+// Installed by root, the program lies in a folder that its user may not write: it keeps its
+// state in the user's state folder.
+TEST_F(InstalledPackageTest, RunsAsAUserWithoutRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "installed by its own user, the program's folder is theirs";
+  TProgramCopy program(root_ / "usr/bin/brambleby");
+  std::string why;
+  if (!program.Install(why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(program.Start()) << program.ErrorOutput();
+  EXPECT_EQ(program.Caption(), "编辑代码后用 F5 刷新显示");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+  EXPECT_FALSE(fs::exists(root_ / "usr/bin/brambleby.dat"));
+}
+
 // The desktop finds the program, its icon and its window through the entry, and the software
 // centre finds the entry through the metainfo.
 TEST_F(InstalledPackageTest, TheDesktopEntryNamesWhatThePackageHolds) {
@@ -208,7 +231,7 @@ TEST_F(InstalledPackageTest, TheDesktopEntryNamesWhatThePackageHolds) {
   g_key_file_free(file);
 
   const std::string metainfo =
-      ReadText(root_ / "usr/share/metainfo/org.brambleby.Brambleby.metainfo.xml");
+      ReadAll(root_ / "usr/share/metainfo/org.brambleby.Brambleby.metainfo.xml");
   EXPECT_EQ(Between(metainfo, "<launchable type=\"desktop-id\">", "<"), entry.filename());
   EXPECT_EQ(Between(metainfo, "<id>", "<") + ".desktop", entry.filename());
 }

@@ -70,7 +70,14 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
 TProgramCopy::TProgramCopy() {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
-  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby");
+  program_ = folder_ / "brambleby";
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, program_);
+}
+
+TProgramCopy::TProgramCopy(std::filesystem::path installedProgram) {
+  char pattern[] = "/tmp/brambleby-copy-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  program_ = std::move(installedProgram);
 }
 
 TProgramCopy::~TProgramCopy() {
@@ -106,7 +113,7 @@ bool TProgramCopy::Install(std::string& why) {
 }
 
 void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
-  const std::string program = (folder_ / "brambleby").string();
+  const std::string program = program_.string();
   const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -15,6 +15,9 @@
 class TProgramCopy {
  public:
   TProgramCopy();
+  // The program where it lies, not copied (an installed one: Install runs it without root); the
+  // folder then holds only what the test keeps.
+  explicit TProgramCopy(std::filesystem::path installedProgram);
   ~TProgramCopy();
   TProgramCopy(const TProgramCopy&) = delete;
   TProgramCopy& operator=(const TProgramCopy&) = delete;
@@ -46,6 +49,7 @@ class TProgramCopy {
 
  private:
   std::filesystem::path folder_;
+  std::filesystem::path program_;
   // The installed copy's user and state home; none for a copy that keeps its state beside itself.
   std::optional<TUser> user_;
   std::filesystem::path stateHome_;
