@@ -1,8 +1,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "app/application.h"
 #include "tests/window/program_copy.h"
 
 namespace {
@@ -32,4 +34,11 @@ TEST(WindowClassTest, IsTheProgramsNameAsTheDesktopEntrySays) {
   EXPECT_EQ(instance, "brambleby");
   EXPECT_EQ(windowClass, "brambleby");
   EXPECT_EQ(DesktopEntryValue("StartupWMClass"), windowClass);
+}
+
+// On Wayland GTK gives the window the application's id, which the desktop looks up as the
+// entry's file name.
+TEST(WindowClassTest, TheApplicationIdIsTheDesktopEntrysName) {
+  const std::string id = CreateApplication()->get_id();
+  EXPECT_TRUE(std::filesystem::exists(BRAMBLEBY_RESOURCES "/" + id + ".desktop")) << id;
 }
