@@ -93,7 +93,9 @@ TEST(DebianPackage, NamesTheVersionOfTheBuildAsItsChangelogAndMetainfoDo) {
 
 // Whatever it needs that is not installed yet comes from the archive that this system uses.
 TEST(DebianPackage, ItsDependenciesAreFoundOnThisSystem) {
-  const TRun run = RunCommand({"apt-get", "--simulate", "install", Package});
+  // Without the package lock, which an install elsewhere may hold for a while.
+  const TRun run =
+      RunCommand({"apt-get", "--simulate", "-o", "Debug::NoLocking=1", "install", Package});
   EXPECT_EQ(run.status, 0) << run.output << run.errorOutput;
   EXPECT_NE(run.output.find("Inst brambleby (" BRAMBLEBY_VERSION " "), std::string::npos)
       << run.output;
