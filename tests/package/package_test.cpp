@@ -141,7 +141,8 @@ class InstalledPackageTest : public ::testing::Test {
   fs::path root_;
 };
 
-const char* const IconSizes[] = {"16", "24", "32", "48", "64", "128", "256"};
+const char* const IconSizes[] = {"16", "22", "24", "32",  "36",  "48",
+                                 "64", "72", "96", "128", "192", "256"};
 
 // A PNG's width and height, from its header.
 std::pair<unsigned, unsigned> PngSize(const fs::path& path) {
