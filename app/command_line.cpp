@@ -37,5 +37,9 @@ void HandleCommandLine(Gio::Application& application) {
   application.set_option_context_summary(
       "A scratchpad for HTML and JavaScript: edit a page on the left, press F5 to see it on the "
       "right.");
+  application.set_option_context_description(
+      "When the window closes, the editor (its text and its settings) is kept for the next start:\n"
+      "in brambleby.dat beside the program or, for an installed copy whose folder its user may\n"
+      "not write, in $XDG_STATE_HOME/brambleby/ (~/.local/state/brambleby/ by default).\n");
   application.signal_handle_local_options().connect(&HandleLocalOptions, false);
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,7 +73,14 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
 TProgramCopy::TProgramCopy() {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
-  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby");
+  program_ = folder_ / "brambleby";
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, program_);
+}
+
+TProgramCopy::TProgramCopy(std::filesystem::path installedProgram) {
+  char pattern[] = "/tmp/brambleby-copy-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  program_ = std::move(installedProgram);
 }
 
 TProgramCopy::~TProgramCopy() {
@@ -165,7 +173,7 @@ bool TProgramCopy::Install(std::string& why) {
 }
 
 void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
-  const std::string program = deep_.empty() ? (folder_ / "brambleby").string() : "./brambleby";
+  const std::string program = deep_.empty() ? program_.string() : "./brambleby";
   const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -222,6 +230,16 @@ std::string TProgramCopy::Caption() const {
   std::string caption = data ? std::string(reinterpret_cast<char*>(data), count) : "";
   if (data) XFree(data);
   return caption;
+}
+
+std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
+  TXDisplay x;
+  XClassHint hint{};
+  if (!XGetClassHint(x.display, window_, &hint)) return {};
+  std::pair<std::string, std::string> names{hint.res_name, hint.res_class};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
 }
 
 void TProgramCopy::RequestClose() const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/file_handle.h"
@@ -15,6 +16,9 @@
 class TProgramCopy {
  public:
   TProgramCopy();
+  // The program where it lies, not copied (an installed one: Install runs it without root); the
+  // folder then holds only what the test keeps.
+  explicit TProgramCopy(std::filesystem::path installedProgram);
   ~TProgramCopy();
   TProgramCopy(const TProgramCopy&) = delete;
   TProgramCopy& operator=(const TProgramCopy&) = delete;
@@ -43,6 +47,8 @@ class TProgramCopy {
   bool Start();
   // The main window's caption.
   std::string Caption() const;
+  // The main window's class: its instance name and its class name.
+  std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
   void Signal(int signal) const;
@@ -58,6 +64,7 @@ class TProgramCopy {
   void RemoveDeep() const;
 
   std::filesystem::path folder_;
+  std::filesystem::path program_;
   // The installed copy's user and state home; none for a copy that keeps its state beside itself.
   std::optional<TUser> user_;
   std::filesystem::path stateHome_;
