@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,7 +73,14 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
 TProgramCopy::TProgramCopy() {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
-  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby");
+  program_ = folder_ / "brambleby";
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, program_);
+}
+
+TProgramCopy::TProgramCopy(std::filesystem::path installedProgram) {
+  char pattern[] = "/tmp/brambleby-copy-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  program_ = std::move(installedProgram);
 }
 
 TProgramCopy::~TProgramCopy() {
@@ -152,9 +160,11 @@ bool TProgramCopy::Install(std::string& why) {
   stateHome_ = folder_ / "state";
   fs::create_directory(stateHome_);
   fs::permissions(stateHome_, fs::perms::all);
-  // Made while it can be, kept open for writing by whoever runs the copy.
-  std::ofstream(folder_ / "stderr.txt");
-  fs::permissions(folder_ / "stderr.txt", fs::perms::all);
+  // Made while they can be, kept open for writing by whoever runs the copy.
+  for (const char* name : {"stdout.txt", "stderr.txt"}) {
+    std::ofstream(folder_ / name);
+    fs::permissions(folder_ / name, fs::perms::all);
+  }
   // Everyone may run it, nobody may write there.
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |
@@ -162,13 +172,17 @@ bool TProgramCopy::Install(std::string& why) {
   return true;
 }
 
-bool TProgramCopy::Start() {
-  const std::string program = deep_.empty() ? (folder_ / "brambleby").string() : "./brambleby";
+void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
+  const std::string program = deep_.empty() ? program_.string() : "./brambleby";
+  const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
-    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDERR_FILENO);
+    dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
     if (user_) {
       setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
@@ -176,10 +190,18 @@ bool TProgramCopy::Start() {
       setenv("HOME", stateHome_.c_str(), 1);
       if (!BecomeUser(*user_)) _exit(126);
     }
+    if (!withDisplay) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+    }
     if (!deep_.empty()) fchdir(OpenProgramFolder().Get());
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
+}
+
+bool TProgramCopy::Start() {
+  Launch({}, true);
   TXDisplay x;
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
@@ -208,6 +230,16 @@ std::string TProgramCopy::Caption() const {
   std::string caption = data ? std::string(reinterpret_cast<char*>(data), count) : "";
   if (data) XFree(data);
   return caption;
+}
+
+std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
+  TXDisplay x;
+  XClassHint hint{};
+  if (!XGetClassHint(x.display, window_, &hint)) return {};
+  std::pair<std::string, std::string> names{hint.res_name, hint.res_class};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
 }
 
 void TProgramCopy::RequestClose() const {
@@ -241,9 +273,21 @@ std::optional<int> TProgramCopy::WaitForExit() {
   return std::nullopt;
 }
 
-std::string TProgramCopy::ErrorOutput() const {
-  std::ifstream in(folder_ / "stderr.txt");
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+}  // namespace
+
+std::string TProgramCopy::Output() const {
+  return ReadText(folder_ / "stdout.txt");
+}
+
+std::string TProgramCopy::ErrorOutput() const {
+  return ReadText(folder_ / "stderr.txt");
 }

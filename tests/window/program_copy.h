@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/file_handle.h"
@@ -15,6 +16,9 @@
 class TProgramCopy {
  public:
   TProgramCopy();
+  // The program where it lies, not copied (an installed one: Install runs it without root); the
+  // folder then holds only what the test keeps.
+  explicit TProgramCopy(std::filesystem::path installedProgram);
   ~TProgramCopy();
   TProgramCopy(const TProgramCopy&) = delete;
   TProgramCopy& operator=(const TProgramCopy&) = delete;
@@ -27,6 +31,8 @@ class TProgramCopy {
   // False, with the reason in `why`, when no such user can be had.
   bool Install(std::string& why);
 
+  // Starts the copy with these arguments, on the test's display or with none, and returns at once.
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay);
   // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
   void ReplaceExecutable() const;
   // Moves the copy into nested folders, so that its path is longer than `length` characters:
@@ -41,12 +47,15 @@ class TProgramCopy {
   bool Start();
   // The main window's caption.
   std::string Caption() const;
+  // The main window's class: its instance name and its class name.
+  std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
   void Signal(int signal) const;
   // Waits for the process to end; its exit code, or nothing if it went on running or was killed.
   std::optional<int> WaitForExit();
-  // What the process wrote to stderr.
+  // What the process wrote to stdout and to stderr.
+  std::string Output() const;
   std::string ErrorOutput() const;
 
  private:
@@ -55,6 +64,7 @@ class TProgramCopy {
   void RemoveDeep() const;
 
   std::filesystem::path folder_;
+  std::filesystem::path program_;
   // The installed copy's user and state home; none for a copy that keeps its state beside itself.
   std::optional<TUser> user_;
   std::filesystem::path stateHome_;

@@ -49,7 +49,7 @@ TEST(ProgramRunTest, ACopyReplacedWhileItRunsKeepsItsOwnStateFile) {
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
   EXPECT_EQ(program.ProgramFolderEntries(),
-            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt"}));
+            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
 }
 
 // The system cannot report the path at all then.
