@@ -45,9 +45,17 @@ std::string Mode(const struct stat& info) {
   return text;
 }
 
-// The bytes of the file at `place`, which may lie beyond a path the system takes whole.
+// The bytes of the file at `place`, which may lie beyond a path the system takes whole; a file
+// of the tests' own that its mode keeps from them is read all the same.
 std::string ReadAt(const TFilePlace& place) {
-  TFileHandle file(::openat(place.folder.Get(), place.name.c_str(), O_RDONLY | O_CLOEXEC));
+  const int folder = place.folder.Get();
+  const char* name = place.name.c_str();
+  TFileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!file && ::fstatat(folder, name, &info, 0) == 0 && ::fchmodat(folder, name, 0400, 0) == 0) {
+    file = TFileHandle(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+    ::fchmodat(folder, name, info.st_mode & 07777, 0);
+  }
   std::string bytes;
   char buffer[4096];
   for (ssize_t n; file && (n = ::read(file.Get(), buffer, sizeof buffer)) > 0;)
@@ -266,6 +274,17 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        },
        "",
        {"brambleby.dat 0600 x2 \"unreadable\"", "brambleby.dat.bak 0600 x2 \"unreadable\""}},
+      {"a link planted at the backup's name is replaced, not followed",
+       TAction::BackUp,
+       [](EditorStateFilePlacesTest& t) {
+         WriteFile(t.path, "unreadable", Mode0600);
+         WriteFile(t.folder / "victim", "victim's", Mode0644);
+         fs::create_symlink("victim", t.path + ".bak");
+         return true;
+       },
+       "",
+       {"brambleby.dat 0600 x2 \"unreadable\"", "brambleby.dat.bak 0600 x2 \"unreadable\"",
+        "victim 0644 \"victim's\""}},
       {"a sparse file of 2 GB is linked, not copied",
        TAction::BackUp,
        [](EditorStateFilePlacesTest& t) {
