@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -359,6 +361,36 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
     EXPECT_EQ(outcome, Filled(c.outcome, path));
     EXPECT_EQ(Listing(folder), c.after);
   }
+}
+
+// A copy killed while it writes leaves its temporary file; the next write, in any copy, removes
+// it, and the state file was the old one throughout.
+TEST_F(EditorStateFilePlacesTest, AWriteKilledPartWayLeavesAStrayThatTheNextWriteRemoves) {
+  EXPECT_EQ(Run(TAction::Write, false), "");
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    EditorWindow window;
+    window.memo->SetText(std::string(64 << 20, 'x'));
+    WriteEditorStateFile(path, *window.memo);
+    ::_exit(0);
+  }
+  // Killed once its temporary file has begun to fill.
+  auto stray = [&] {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "brambleby.dat" && entry.file_size() > 0) return true;
+    return false;
+  };
+  while (!stray()) {
+    ASSERT_EQ(::waitpid(writer, nullptr, WNOHANG), 0) << "the write ended before it was killed";
+    ::usleep(1000);
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ASSERT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(ReadAll(path), EditorBytes());
+
+  EXPECT_EQ(Run(TAction::Write, false), "");
+  EXPECT_EQ(Listing(folder), std::vector<std::string>{"brambleby.dat 0644 <editor>"});
 }
 
 // An executable path of 4088 characters, just within what the system takes whole: its state file
