@@ -166,6 +166,22 @@ class EditorStateFilePlacesTest : public ::testing::Test, public TStateFolder {
   mode_t oldMask_ = 0;
 };
 
+bool MakeFifo(EditorStateFilePlacesTest& t) {
+  return ::mkfifo(t.path.c_str(), 0600) == 0;
+}
+
+bool LinkToElsewhere(EditorStateFilePlacesTest& t) {
+  fs::create_directory(t.folder / "elsewhere");
+  WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
+  fs::create_symlink("elsewhere/real.dat", t.path);
+  return true;
+}
+
+bool ForeignLinkToSecret(EditorStateFilePlacesTest& t) {
+  WriteFile(t.folder / "secret", "root's", Mode0600);
+  return t.MakeForeignLink("secret");
+}
+
 struct TPlaceCase {
   const char* name;
   TAction action;
@@ -210,12 +226,7 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        {longName + ".dat 0644 <editor>"}},
       {"a link of the user's: the file it leads to is replaced in its folder, the link stays",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) {
-         fs::create_directory(t.folder / "elsewhere");
-         WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
-         fs::create_symlink("elsewhere/real.dat", t.path);
-         return true;
-       },
+       LinkToElsewhere,
        "",
        {"brambleby.dat -> elsewhere/real.dat", "elsewhere folder",
         "elsewhere/real.dat 0600 <editor>"}},
@@ -232,21 +243,18 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
         "elsewhere/new.dat 0644 <editor>", "elsewhere/next -> new.dat"}},
       {"a link of another user's is not written through",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", "root's", Mode0600);
-         return t.MakeForeignLink("secret");
-       },
+       ForeignLinkToSecret,
        "Cannot create file \"%s\". A symbolic link that another user owns",
        {"brambleby.dat -> secret", "secret 0600 \"root's\""}},
       {"a FIFO is refused at once",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
+       MakeFifo,
        "Cannot create file \"%s\". Not a regular file",
        {"brambleby.dat fifo 0600"}},
 
       {"a FIFO is refused at once, without waiting for a writer",
        TAction::Read,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
+       MakeFifo,
        "Cannot open file \"%s\". Not a regular file",
        {"brambleby.dat fifo 0600"}},
       {"a link of the user's is read through",
@@ -261,8 +269,9 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
       {"a link of another user's is not read through",
        TAction::Read,
        [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", EditorBytes(), Mode0600);
-         return t.MakeForeignLink("secret");
+         const bool made = ForeignLinkToSecret(t);
+         WriteAll(t.folder / "secret", EditorBytes());
+         return made;
        },
        "Cannot open file \"%s\". A symbolic link that another user owns",
        {"brambleby.dat -> secret", "secret 0600 <editor>"}},
@@ -318,28 +327,16 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        "",
        {"brambleby.dat 0664 \"root's\"", "brambleby.dat.bak 0604 \"root's\""},
        true},
-      {"a FIFO leaves nothing to keep",
-       TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
-       "",
-       {"brambleby.dat fifo 0600"}},
+      {"a FIFO leaves nothing to keep", TAction::BackUp, MakeFifo, "", {"brambleby.dat fifo 0600"}},
       {"a link of the user's: the backup lies beside the file it leads to",
        TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) {
-         fs::create_directory(t.folder / "elsewhere");
-         WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
-         fs::create_symlink("elsewhere/real.dat", t.path);
-         return true;
-       },
+       LinkToElsewhere,
        "",
        {"brambleby.dat -> elsewhere/real.dat", "elsewhere folder",
         "elsewhere/real.dat 0600 x2 \"old\"", "elsewhere/real.dat.bak 0600 x2 \"old\""}},
       {"a link of another user's: nothing is followed, nothing kept",
        TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", "root's", Mode0600);
-         return t.MakeForeignLink("secret");
-       },
+       ForeignLinkToSecret,
        "",
        {"brambleby.dat -> secret", "secret 0600 \"root's\""}},
   };
