@@ -30,10 +30,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // True while `name` in the folder is still the file open at `fd`.
 bool NameStillOpen(int folderFd, const std::string& name, int fd) {
-  struct stat named {
-  }, open{};
+  struct stat named {};
+  struct stat opened {};
   return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstat(fd, &open) == 0 && SameFile(named, open);
+         ::fstat(fd, &opened) == 0 && SameFile(named, opened);
 }
 
 // Removes one stray if it is this user's, a regular file and held by no running write; the lock
