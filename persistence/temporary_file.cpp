@@ -53,7 +53,8 @@ void RemoveIfStray(int folderFd, const std::string& name) {
 }  // namespace
 
 std::string NewTemporaryName() {
-  static std::mt19937_64 random{std::random_device{}()};
+  // One a thread: a write may run beside the window's own thread.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
   std::string name(Prefix);
   for (std::size_t i = 0; i < RandomLength; ++i) name += Letters[letter(random)];
