@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "bench/editor_text.h"
 #include "bench/interleaved.h"
 #include "components/exception.h"
 #include "persistence/editor_state_file.h"
@@ -27,17 +28,6 @@ namespace fs = std::filesystem;
 constexpr int LineCount = 100000;
 // What the editor holds when a start reads the file: the line of the window's design.
 constexpr char StartLine[] = "Memo1\r\n";
-
-// About 100 bytes a line; every tenth holds text outside ASCII, stored in another form.
-std::string EditorText() {
-  std::string text;
-  for (int i = 0; i < LineCount; ++i) {
-    text += i % 10 == 9 ? "<p>刷新 " : "<p>line ";
-    text += std::to_string(i);
-    text += ": the quick brown fox jumps over the lazy dog, again and again and again.</p>\r\n";
-  }
-  return text;
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,7 +68,7 @@ struct TWorld {
   fs::path folder;
   std::string path;
   std::unique_ptr<TForm1> form;
-  const std::string text = EditorText();
+  const std::string text = EditorText(LineCount);
   std::string bytes;
 };
 

@@ -149,17 +149,14 @@ class TComponentWriter {
         break;
       }
       case TDefinedKind::Lines: {
-        // The whole text in one read rather than a copy of each line: its pieces between CR LF
-        // are the lines that the control reports.
+        // The text in slices of whole lines rather than a copy of each line, or of the whole: its
+        // pieces between CR LF are the lines that the control reports.
         TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
-        std::string text = lines.Text();
-        std::string_view rest = text;
-        int count = lines.Count();
-        // A line takes at most its own bytes and a tag and a count; the line breaks are not
-        // written.
-        out_.Reserve(text.size() + 5 * static_cast<std::size_t>(count));
+        int left = lines.Count();
         out_.WriteTag(TValueTag::List);
-        for (int i = 0; i < count; ++i) out_.WriteString(NextLine(rest));
+        lines.VisitText([&](std::string_view slice) {
+          for (; left > 0 && !slice.empty(); --left) out_.WriteString(NextLine(slice));
+        });
         out_.WriteByte(0);
         break;
       }

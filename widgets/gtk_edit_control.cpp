@@ -9,11 +9,16 @@
 
 #include "components/memo.h"
 #include "widgets/align_layout.h"
+#include "widgets/buffer_slices.h"
 #include "widgets/line_breaks.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
 
 namespace {
+
+// Appends held back are put in once they reach this size, so that no copy of a large text is
+// held besides the buffer's own.
+constexpr std::size_t HeldBytes = 64 * 1024;
 
 std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter* start, const GtkTextIter* end) {
   std::unique_ptr<char, decltype(&g_free)> text(gtk_text_buffer_get_text(buffer, start, end, TRUE),
@@ -58,25 +63,31 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   ConnectContextMenu();
 }
 
+// The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
 void TGtkEditControl::ConnectInput() {
-  auto buffer = view_.get_buffer();
-  buffer->signal_insert().connect(
-      [this, buffer](Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int) {
-        std::optional<std::string> replacement = Replacement(text.raw());
-        if (!replacement) return;
-        // Insert the replacement instead; the iterator must end up after it, as after any
-        // insert.
-        g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
-        if (!replacement->empty()) position = buffer->insert(position, *replacement);
-      },
-      false);
+  g_signal_connect(Buffer(), "insert-text",
+                   G_CALLBACK(+[](GtkTextBuffer* buffer, GtkTextIter* position, gchar* text,
+                                  gint length, gpointer self) {
+                     std::optional<std::string> replacement =
+                         static_cast<TGtkEditControl*>(self)->Replacement(
+                             {text, static_cast<std::size_t>(length)});
+                     if (!replacement) return;
+                     // Insert the replacement instead; the iterator must end up after it, as
+                     // after any insert.
+                     g_signal_stop_emission_by_name(buffer, "insert-text");
+                     if (!replacement->empty()) {
+                       gtk_text_buffer_insert(buffer, position, replacement->data(),
+                                              static_cast<int>(replacement->size()));
+                     }
+                   }),
+                   this);
 }
 
-std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) const {
+std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
   if (programChanges_ == 0 && (input_.charCase != ecNormal || input_.maxLength > 0)) {
     std::optional<std::size_t> room;
     if (input_.maxLength > 0) {
-      const std::size_t held = Utf16Length(Text());
+      const std::size_t held = utf16Count_.Units();
       const auto limit = static_cast<std::size_t>(input_.maxLength);
       room = held < limit ? limit - held : 0;
     }
@@ -84,15 +95,19 @@ std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) c
     if (admitted == text) return std::nullopt;
     return admitted;
   }
-  if (HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
+  if (!crLfText_ && HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
   return std::nullopt;
 }
 
+// The program's own text is no step that the user could undo (Ctrl+Z right after a start leaves
+// the stored text), and the undo history keeps no copy of it.
 template <class Change>
 void TGtkEditControl::ProgramChange(Change change) const {
+  gtk_text_buffer_begin_irreversible_action(Buffer());
   ++programChanges_;
   change();
   --programChanges_;
+  gtk_text_buffer_end_irreversible_action(Buffer());
 }
 
 void TGtkEditControl::ConnectShortCuts() {
@@ -145,15 +160,22 @@ GtkTextBuffer* TGtkEditControl::Buffer() const {
   return gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
 }
 
-void TGtkEditControl::Flush() const {
-  if (held_.empty()) return;
-  ProgramChange([this] {
+void TGtkEditControl::InsertAtEnd(std::string_view text, bool crLfOnly) const {
+  crLfText_ = crLfOnly;
+  ProgramChange([&] {
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(Buffer(), &end);
-    gtk_text_buffer_insert(Buffer(), &end, held_.data(), static_cast<int>(held_.size()));
+    gtk_text_buffer_insert(Buffer(), &end, text.data(), static_cast<int>(text.size()));
   });
+  crLfText_ = false;
+}
+
+void TGtkEditControl::Flush() const {
+  if (held_.empty()) return;
+  InsertAtEnd(held_, heldCrLfText_);
   held_.clear();
   heldLineBreaks_ = 0;
+  heldCrLfText_ = true;
 }
 
 std::string TGtkEditControl::Text() const {
@@ -164,10 +186,19 @@ std::string TGtkEditControl::Text() const {
   return BufferText(buffer, &start, &end);
 }
 
+void TGtkEditControl::VisitText(const TTextSlices& visit) const {
+  Flush();
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+  VisitBufferText(Buffer(), start, end, visit);
+}
+
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;
-  ProgramChange([&] { view_.get_buffer()->set_text(std::string(text)); });
+  heldCrLfText_ = true;
+  ProgramChange(
+      [&] { gtk_text_buffer_set_text(Buffer(), text.data(), static_cast<int>(text.size())); });
 }
 
 // The buffer never ends in a lone CR (every line break that comes in is made CR LF), so the
@@ -190,14 +221,24 @@ std::string TGtkEditControl::Line(int index) const {
 }
 
 void TGtkEditControl::Append(std::string_view text) {
-  if (holds_ > 0) {
-    const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
-    heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
-    held_ += text;
+  AppendText(text, false);
+}
+
+void TGtkEditControl::AppendCrLfText(std::string_view text) {
+  AppendText(text, true);
+}
+
+void TGtkEditControl::AppendText(std::string_view text, bool crLfOnly) {
+  if (holds_ == 0) {
+    InsertAtEnd(text, crLfOnly);
     return;
   }
-  auto buffer = view_.get_buffer();
-  ProgramChange([&] { buffer->insert(buffer->end(), std::string(text)); });
+  const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
+  heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
+  held_ += text;
+  heldCrLfText_ = heldCrLfText_ && crLfOnly;
+  // Never between the CR and the LF of a line break, which would then be two.
+  if (held_.size() >= HeldBytes && held_.back() != '\r') Flush();
 }
 
 void TGtkEditControl::HoldRepaint() {
@@ -205,7 +246,9 @@ void TGtkEditControl::HoldRepaint() {
 }
 
 void TGtkEditControl::ResumeRepaint() {
-  if (--holds_ == 0) Flush();
+  if (--holds_ > 0) return;
+  Flush();
+  std::string().swap(held_);
 }
 
 void TGtkEditControl::ShowSettings(const TMemo& memo) {

@@ -1,4 +1,8 @@
 #include "components/memo.h"
+#include "components/memory_edit_control.h"
+#include "persistence/component_reader.h"
+#include "persistence/component_writer.h"
+#include "persistence/memory_stream.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/gtk_edit_control.h"
 
@@ -106,4 +110,48 @@ TEST_F(MainWindowTest, APositiveFontHeightIsTheWholeLineLeadingIncluded) {
   ASSERT_TRUE(IterateUntil([&] { return size() != 13 * PANGO_SCALE; }));
   EXPECT_LT(size(), 20 * PANGO_SCALE);
   EXPECT_GT(size(), 14 * PANGO_SCALE);
+}
+
+namespace {
+
+std::string StreamOf(TMemo& memo) {
+  TMemoryStream stream;
+  WriteComponentStream(stream, memo);
+  return stream.Bytes();
+}
+
+}  // namespace
+
+TEST_F(EditControlTest, ALargeTextIsStoredAsTheMemoryControlStoresIt) {
+  // Lines of many lengths, some longer than the pieces the buffer is read in, some empty, some
+  // outside ASCII, over several megabytes.
+  std::string lines;
+  for (int i = 0; lines.size() < (5 << 20); ++i) {
+    const std::size_t length = i % 1000 == 999 ? 1500000 : i % 3 == 0 ? 0 : 100;
+    lines += std::string(length, static_cast<char>('a' + i % 26)) + (i % 5 == 0 ? "刷新" : "");
+    lines += "\r\n";
+  }
+  for (const std::string& text : {lines, lines + "last", lines + "\r\n"}) {
+    TMemoryEditControl memory;
+    TMemo memoryMemo(nullptr, memory);
+    memoryMemo.SetName("Memo1");
+    memory.SetText(text);
+    memo.SetName("Memo1");
+    control.SetText(text);
+    EXPECT_EQ(StreamOf(memo), StreamOf(memoryMemo));
+  }
+}
+
+TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {
+  // Enough plain lines to fill pieces of their own before and after those that hold a CR or LF.
+  TMemoryEditControl memory;
+  TMemo stored(nullptr, memory);
+  stored.SetName("Memo1");
+  std::string plain;
+  for (int i = 0; i < 20000; ++i) plain += "line " + std::to_string(i) + "\r\n";
+  memory.SetText(plain + "a\nb\r\nc\rd\r\n" + plain);
+  TMemoryStream stream(StreamOf(stored));
+  ReadComponentStream(stream, memo);
+  EXPECT_EQ(control.Text(), plain + "a\r\nb\r\nc\r\nd\r\n" + plain);
+  EXPECT_EQ(control.LineCount(), 40005);
 }
