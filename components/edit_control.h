@@ -25,8 +25,8 @@ class TEditControl {
   // The same for text whose every CR and LF is part of a CR LF, as the caller knows: nothing in it
   // has to be made a line break.
   virtual void AppendCrLfText(std::string_view text) { Append(text); }
-  // The whole text, exactly as held, in slices that end after a line break (but the last), in
-  // order: a large text is never copied whole.
+  // The whole text, exactly as held, in slices in order (a slice may end inside a line): a large
+  // text is never copied whole.
   using TTextSlices = std::function<void(std::string_view slice)>;
   virtual void VisitText(const TTextSlices& visit) const = 0;
   // Brackets many changes; the screen shows them once, on resume.

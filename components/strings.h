@@ -20,8 +20,7 @@ class TStrings : public TPersistent {
   // Bracket many changes so that they are shown once; calls nest.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The whole text, lines separated by CR LF, in slices that end after a line break (but the
-  // last).
+  // The whole text, lines separated by CR LF, in slices in order.
   virtual void VisitText(const TEditControl::TTextSlices& visit) const = 0;
 
   std::span<const TDefinedProperty> DefinedProperties() const override;

@@ -11,8 +11,10 @@
 #include "widgets/align_layout.h"
 #include "widgets/buffer_slices.h"
 #include "widgets/line_breaks.h"
+#include "widgets/long_line_cursor.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
+#include "widgets/soft_breaks.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   scroller_.set_has_frame(true);
   view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   ConnectInput();
+  MoveLogicallyOnLongLines(view_.gobj());
+  KeepSoftBreaksOutOfEditing(view_.gobj());
   // The view takes its text beam back whenever its state changes; the memo's cursor wins.
   view_.signal_state_flags_changed().connect(
       [this](Gtk::StateFlags) {
@@ -64,30 +68,55 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
+// Undo and redo put back what the buffer held before, soft breaks included: that goes in as it
+// is.
 void TGtkEditControl::ConnectInput() {
   g_signal_connect(Buffer(), "insert-text",
-                   G_CALLBACK(+[](GtkTextBuffer* buffer, GtkTextIter* position, gchar* text,
-                                  gint length, gpointer self) {
-                     std::optional<std::string> replacement =
-                         static_cast<TGtkEditControl*>(self)->Replacement(
-                             {text, static_cast<std::size_t>(length)});
-                     if (!replacement) return;
-                     // Insert the replacement instead; the iterator must end up after it, as
-                     // after any insert.
-                     g_signal_stop_emission_by_name(buffer, "insert-text");
-                     if (!replacement->empty()) {
-                       gtk_text_buffer_insert(buffer, position, replacement->data(),
-                                              static_cast<int>(replacement->size()));
-                     }
+                   G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* position, gchar* text, gint length,
+                                  gpointer self) {
+                     static_cast<TGtkEditControl*>(self)->Inserting(
+                         *position, {text, static_cast<std::size_t>(length)});
                    }),
                    this);
+  for (const char* signal : {"undo", "redo"}) {
+    g_signal_connect(Buffer(), signal, G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                       static_cast<TGtkEditControl*>(self)->restoring_ = true;
+                     }),
+                     this);
+    g_signal_connect_after(Buffer(), signal, G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                             static_cast<TGtkEditControl*>(self)->restoring_ = false;
+                           }),
+                           this);
+  }
+}
+
+void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
+  if (restoring_ || replacing_) return;
+  std::optional<std::string> replacement = Replacement(text);
+  bool endsInBreak = false;
+  if (auto broken = WithSoftBreaks(position, replacement ? *replacement : text, endsInBreak))
+    replacement = std::move(broken);
+  if (!replacement) return;
+  // Insert the replacement instead; the iterator must end up after it, as after any insert.
+  g_signal_stop_emission_by_name(Buffer(), "insert-text");
+  if (replacement->empty()) return;
+  replacing_ = true;
+  gtk_text_buffer_insert(Buffer(), &position, replacement->data(),
+                         static_cast<int>(replacement->size()));
+  replacing_ = false;
+  // What was typed ends before the soft break that follows it, not on the next piece.
+  if (endsInBreak && programChanges_ == 0) {
+    GtkTextIter beforeBreak = position;
+    gtk_text_iter_backward_char(&beforeBreak);
+    gtk_text_buffer_place_cursor(Buffer(), &beforeBreak);
+  }
 }
 
 std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
   if (programChanges_ == 0 && (input_.charCase != ecNormal || input_.maxLength > 0)) {
     std::optional<std::size_t> room;
     if (input_.maxLength > 0) {
-      const std::size_t held = utf16Count_.Units();
+      const std::size_t held = utf16Count_.Units() - softBreaks_.Count();
       const auto limit = static_cast<std::size_t>(input_.maxLength);
       room = held < limit ? limit - held : 0;
     }
@@ -180,17 +209,24 @@ void TGtkEditControl::Flush() const {
 
 std::string TGtkEditControl::Text() const {
   Flush();
-  GtkTextBuffer* buffer = Buffer();
   GtkTextIter start, end;
-  gtk_text_buffer_get_bounds(buffer, &start, &end);
-  return BufferText(buffer, &start, &end);
+  gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+  return TextBetween(start, end);
+}
+
+std::string TGtkEditControl::TextBetween(const GtkTextIter& start, const GtkTextIter& end) const {
+  if (softBreaks_.Count() > 0) return TextWithoutSoftBreaks(Buffer(), start, end);
+  return BufferText(Buffer(), &start, &end);
 }
 
 void TGtkEditControl::VisitText(const TTextSlices& visit) const {
   Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(Buffer(), &start, &end);
-  VisitBufferText(Buffer(), start, end, visit);
+  if (softBreaks_.Count() > 0)
+    VisitWithoutSoftBreaks(Buffer(), start, end, visit);
+  else
+    VisitBufferText(Buffer(), start, end, visit);
 }
 
 void TGtkEditControl::SetText(std::string_view text) {
@@ -204,7 +240,8 @@ void TGtkEditControl::SetText(std::string_view text) {
 // The buffer never ends in a lone CR (every line break that comes in is made CR LF), so the
 // held appends add exactly their own line breaks.
 int TGtkEditControl::LineCount() const {
-  return gtk_text_buffer_get_line_count(Buffer()) + heldLineBreaks_;
+  return gtk_text_buffer_get_line_count(Buffer()) - static_cast<int>(softBreaks_.Count()) +
+         heldLineBreaks_;
 }
 
 std::string TGtkEditControl::Line(int index) const {
@@ -212,12 +249,15 @@ std::string TGtkEditControl::Line(int index) const {
   // that many lines reach the buffer in one insert.
   if (heldLineBreaks_ > 0 && index == LineCount() - 1) return held_.substr(held_.rfind("\r\n") + 2);
   Flush();
-  GtkTextBuffer* buffer = Buffer();
+  if (softBreaks_.Count() > 0) {
+    const auto [start, end] = EditorLineBounds(Buffer(), index, index == LineCount() - 1);
+    return TextBetween(start, end);
+  }
   GtkTextIter start, end;
-  gtk_text_buffer_get_iter_at_line(buffer, &start, index);
+  gtk_text_buffer_get_iter_at_line(Buffer(), &start, index);
   end = start;
   if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
-  return BufferText(buffer, &start, &end);
+  return BufferText(Buffer(), &start, &end);
 }
 
 void TGtkEditControl::Append(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/soft_breaks.h"
 #include "widgets/typed_text.h"
 #include "widgets/utf16_count.h"
 
@@ -51,6 +52,9 @@ class TGtkEditControl : public TEditControl {
   };
 
   void ConnectInput();
+  // An insert is going in at `position`: it goes in as it is, or stopped and replaced.
+  void Inserting(GtkTextIter& position, std::string_view text);
+  std::string TextBetween(const GtkTextIter& start, const GtkTextIter& end) const;
   // What goes into the buffer in place of an insert of `text`; nothing when `text` goes in as
   // it is.
   std::optional<std::string> Replacement(std::string_view text);
@@ -73,6 +77,10 @@ class TGtkEditControl : public TEditControl {
   TPlacement placement_{};
   TInputRules input_;
   TUtf16Count utf16Count_{Buffer()};
+  TSoftBreakCount softBreaks_{Buffer()};
+  // A replacement is going in, or undo or redo puts back what was there: taken as it is.
+  bool replacing_ = false;
+  bool restoring_ = false;
   mutable int programChanges_ = 0;
   // The program's insert going on holds no line break to be made whole.
   mutable bool crLfText_ = false;

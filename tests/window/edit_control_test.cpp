@@ -155,3 +155,25 @@ TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {
   EXPECT_EQ(control.Text(), plain + "a\r\nb\r\nc\r\nd\r\n" + plain);
   EXPECT_EQ(control.LineCount(), 40005);
 }
+
+TEST_F(EditControlTest, ArrowsOnALongLineMoveByGraphemesAndOverWholeLineBreaks) {
+  // Line 1 starts at offset 3, after "x" and its CR LF; an e with a combining accent stands at
+  // 2003 and 2004. The lines run on, unwrapped, as they do in the window.
+  memo.SetScrollBars(ssBoth);
+  control.SetText("x\r\n" + std::string(2000, 'a') + "e\xCC\x81" + "b\r\ny");
+  auto buffer = control.View().get_buffer();
+  auto move = [&](int from, int count, bool extend = false) {
+    if (from >= 0) buffer->place_cursor(buffer->get_iter_at_offset(from));
+    g_signal_emit_by_name(control.View().gobj(), "move-cursor", GTK_MOVEMENT_VISUAL_POSITIONS,
+                          count, extend);
+    return std::pair(buffer->get_insert()->get_iter().get_offset(),
+                     buffer->get_selection_bound()->get_iter().get_offset());
+  };
+  EXPECT_EQ(move(3, -1).first, 1);  // before the CR, never between the CR and the LF
+  EXPECT_EQ(move(2003, 1).first, 2005);
+  EXPECT_EQ(move(2005, -1).first, 2003);
+  EXPECT_EQ(move(2006, 1).first, 2008);  // from the line's end over its CR LF
+  EXPECT_EQ(move(3, 2, true), std::pair(5, 3));
+  // Without Shift a selection collapses to its end on the side of the movement.
+  EXPECT_EQ(move(-1, -1), std::pair(3, 3));
+}
