@@ -20,9 +20,10 @@ std::unique_ptr<TForm1> ShowMainWindow(
     Gtk::Application& application,
     std::function<std::string()> stateFilePath = EditorStateFilePath);
 
-// The program: runs the loop until the window closes. Returns the exit code: 0 after a normal
-// close, 1 when the window could not be built.
-int RunApplication();
+// The program: handles the command line, then runs the loop until the window closes. Returns the
+// exit code: 0 after a normal close or after --help or --version, 1 when the window could not be
+// built or the command line was wrong.
+int RunApplication(int argc, char* argv[]);
 
 // Sends every error that escapes a handler to the standard error box.
 void CatchEscapedErrors();

@@ -10,6 +10,7 @@
 #include "components/memo.h"
 #include "widgets/align_layout.h"
 #include "widgets/buffer_slices.h"
+#include "widgets/lf_clipboard.h"
 #include "widgets/line_breaks.h"
 #include "widgets/long_line_cursor.h"
 #include "widgets/memo_settings_view.h"
@@ -56,7 +57,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   ConnectInput();
   MoveLogicallyOnLongLines(view_.gobj());
-  KeepSoftBreaksOutOfEditing(view_.gobj());
+  StepOverSoftBreaks(view_.gobj());
   // The view takes its text beam back whenever its state changes; the memo's cursor wins.
   view_.signal_state_flags_changed().connect(
       [this](Gtk::StateFlags) {
@@ -65,6 +66,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
       true);
   ConnectShortCuts();
   ConnectContextMenu();
+  CopyWithLfLineBreaks(view_);
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.

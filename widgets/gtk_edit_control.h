@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/scroll_bar_repair.h"
 #include "widgets/soft_breaks.h"
 #include "widgets/typed_text.h"
 #include "widgets/utf16_count.h"
@@ -71,6 +72,7 @@ class TGtkEditControl : public TEditControl {
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
+  TScrollBarRepair barRepair_{scroller_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";

@@ -186,39 +186,15 @@ void StepOverSoftBreak(GtkTextView* view, bool backward) {
   gtk_text_buffer_place_cursor(buffer, &at);
 }
 
-// A selection that holds soft breaks is copied without them.
-void CopyWithoutSoftBreaks(GtkTextView* view, bool cut, const char* signal) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
-  GtkTextIter start, end;
-  if (!gtk_text_buffer_get_selection_bounds(buffer, &start, &end)) return;
-  const std::unique_ptr<char, decltype(&g_free)> selected(
-      gtk_text_buffer_get_text(buffer, &start, &end, TRUE), g_free);
-  const char before = CharBefore(start);
-  if (SoftBreaksIn(selected.get(), before) == 0) return;
-  std::string text;
-  AppendWithoutSoftBreaks(text, selected.get(), before);
-  gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), text.c_str());
-  if (cut) gtk_text_buffer_delete_selection(buffer, TRUE, gtk_text_view_get_editable(view));
-  g_signal_stop_emission_by_name(view, signal);
-}
-
 }  // namespace
 
-void KeepSoftBreaksOutOfEditing(GtkTextView* view) {
+void StepOverSoftBreaks(GtkTextView* view) {
   g_signal_connect(
       view, "backspace",
       G_CALLBACK(+[](GtkTextView* edited, gpointer) { StepOverSoftBreak(edited, true); }), nullptr);
   g_signal_connect(view, "delete-from-cursor",
                    G_CALLBACK(+[](GtkTextView* edited, GtkDeleteType type, gint count, gpointer) {
                      if (type == GTK_DELETE_CHARS && count == 1) StepOverSoftBreak(edited, false);
-                   }),
-                   nullptr);
-  g_signal_connect(view, "copy-clipboard", G_CALLBACK(+[](GtkTextView* copied, gpointer) {
-                     CopyWithoutSoftBreaks(copied, false, "copy-clipboard");
-                   }),
-                   nullptr);
-  g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView* copied, gpointer) {
-                     CopyWithoutSoftBreaks(copied, true, "cut-clipboard");
                    }),
                    nullptr);
 }

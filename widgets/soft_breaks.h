@@ -40,9 +40,8 @@ void VisitWithoutSoftBreaks(GtkTextBuffer* buffer, const GtkTextIter& start, con
 // pieces and the soft breaks between them.
 std::pair<GtkTextIter, GtkTextIter> EditorLineBounds(GtkTextBuffer* buffer, int index, bool last);
 
-// Backspace and Delete next to a soft break take the character beyond it, and a selection is
-// copied and cut without the soft breaks in it.
-void KeepSoftBreaksOutOfEditing(GtkTextView* view);
+// Backspace and Delete next to a soft break take the character beyond it.
+void StepOverSoftBreaks(GtkTextView* view);
 
 // The number of soft breaks in a buffer, kept current from its inserts and deletions.
 class TSoftBreakCount {
