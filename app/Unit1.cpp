@@ -35,6 +35,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     return true;
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
+  keyboard_.emplace(*this);
 }
 
 // The window's components in their stacking order, with the values the window is designed with.
