@@ -35,6 +35,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     return true;
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
+  keyboard_.emplace(*this);
 }
 
 // The window's components in their stacking order, with the values the window is designed with.
@@ -132,6 +133,8 @@ void TForm1::KeepUnreadStateFile(const std::string& path) {
 }
 
 void TForm1::N1Click(TComponent*) {
+  // An open dialog holds the page: answered as cancelled, the page can go on to take the new text.
+  WebBrowser1->ScriptDialog().Dismiss();
   LoadPreview(WebBrowser1->View(), Memo1->Text());
 }
 

@@ -42,10 +42,6 @@ void TValueWriter::Flush() {
   used_ = 0;
 }
 
-void TValueWriter::Reserve(std::size_t count) {
-  stream_.Reserve(static_cast<std::int64_t>(used_ + count));
-}
-
 void TValueWriter::WriteLE(std::uint64_t value, int size) {
   char bytes[8];
   for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(value >> (8 * i));

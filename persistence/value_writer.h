@@ -38,8 +38,6 @@ class TValueWriter {
   // (ASCII), else UTF-8.
   void WriteString(std::string_view text);
 
-  // A hint that about `count` more bytes are coming (see TStream::Reserve).
-  void Reserve(std::size_t count);
   void Flush();
 
  private:

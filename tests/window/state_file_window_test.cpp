@@ -104,6 +104,24 @@ TEST_F(StateFileWindowTest, TheNextStartRestoresTextFontScrollBarsAndWidth) {
   EXPECT_EQ(Form().Splitter1->Left(), 200);
 }
 
+TEST_F(StateFileWindowTest, UndoRightAfterAStartKeepsTheTextThatTheStartBrought) {
+  const std::string templateText = Start().Memo1->Text();
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), templateText);
+  Form().Memo1->SetText("hello\r\nworld");
+  ASSERT_TRUE(Close());
+
+  Start();
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+  // What the user types is still undone, and no further.
+  Editor().get_buffer()->insert_interactive_at_cursor("typed", true);
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+}
+
 TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsShownBeforeTheWindowAndKeptAsBak) {
   struct TCase {
     const char* name;
