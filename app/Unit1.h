@@ -57,6 +57,6 @@ class TForm1 : public TForm {
   TPopupMenuView popupMenuView_;
   TStateFilePath stateFilePath_;
   std::optional<TForm1Keyboard> keyboard_;
-  // The state file was there at start but could not be read, and no copy of it is kept yet.
+  // The state file was there at start but could not be read whole, and no copy of it is kept yet.
   bool stateFileUnread_ = false;
 };
