@@ -9,7 +9,12 @@ void SetAccessibleRole(Gtk::Widget& widget, GtkAccessibleRole role) {
   g_object_set(widget.gobj(), "accessible-role", role, nullptr);
 }
 
-void MarkAsAlert(Gtk::Widget& box, const std::string& message) {
+void MarkAsAlert(Gtk::Widget& box) {
   SetAccessibleRole(box, GTK_ACCESSIBLE_ROLE_ALERT_DIALOG);
-  SetAccessibleLabel(box, message);
+}
+
+void DescribeAlert(Gtk::Widget& box, const std::string& title, const std::string& message) {
+  gtk_accessible_update_property(GTK_ACCESSIBLE(box.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                 title.c_str(), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                 message.c_str(), -1);
 }

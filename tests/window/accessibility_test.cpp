@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "tests/window/main_window_fixture.h"
-#include "widgets/accessible.h"
+#include "widgets/script_dialog_view.h"
 
 namespace {
 
@@ -44,9 +44,12 @@ TEST_F(MainWindowTest, ScreenReadersHearTheEditorThePreviewAndTheSplitterByName)
   EXPECT_EQ(Property(splitter, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 200.0), "");
 }
 
-TEST(ScriptBoxAccessibility, AScriptsBoxIsAnAlertNamedByItsMessage) {
-  Gtk::Window box;
-  MarkAsAlert(box, "Hi");
-  EXPECT_TRUE(gtk_test_accessible_has_role(Accessible(box), GTK_ACCESSIBLE_ROLE_ALERT_DIALOG));
-  EXPECT_EQ(Property(Accessible(box), GTK_ACCESSIBLE_PROPERTY_LABEL, "Hi"), "");
+TEST_F(MainWindowTest, AScriptsBoxIsAnAlertNamedByItsTitleAndDescribedByItsMessage) {
+  TScriptDialogView& box = Form().WebBrowser1->ScriptDialog();
+  Form().N1Click(Form().N1);  // the template's alert("Hi")
+  ASSERT_TRUE(IterateUntil([&] { return box.get_visible(); }));
+  GtkAccessible* card = Accessible(box.Card());
+  EXPECT_TRUE(gtk_test_accessible_has_role(card, GTK_ACCESSIBLE_ROLE_ALERT_DIALOG));
+  EXPECT_EQ(Property(card, GTK_ACCESSIBLE_PROPERTY_LABEL, "JavaScript - about:blank"), "");
+  EXPECT_EQ(Property(card, GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, "Hi"), "");
 }
