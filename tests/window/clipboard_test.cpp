@@ -24,9 +24,13 @@ class ClipboardTest : public MainWindowTest {
   }
 
   // The clipboard's text, as another program pasting it gets it.
-  std::string ClipboardText() {
+  std::string ClipboardText() { return TextOf(Editor().get_clipboard()); }
+  // What a middle click pastes.
+  std::string PrimaryText() { return TextOf(Editor().get_primary_clipboard()); }
+
+ private:
+  std::string TextOf(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
     std::optional<std::string> text;
-    auto clipboard = Editor().get_clipboard();
     clipboard->read_text_async([&](const Glib::RefPtr<Gio::AsyncResult>& result) {
       text = clipboard->read_text_finish(result).raw();
     });
@@ -71,6 +75,14 @@ TEST_F(ClipboardTest, APasteBackBringsCrLfAgain) {
   // The paste reads the clipboard first.
   EXPECT_TRUE(IterateUntil([&] { return Form().Memo1->Text() == CrLfText; }))
       << Form().Memo1->Text();
+}
+
+TEST_F(ClipboardTest, TheSelectionIsTheMiddleClicksTextWithLfLineBreaks) {
+  Select(0, 10);
+  EXPECT_EQ(PrimaryText(), "<p>\none\n");
+  Select(5, 10);
+  EXPECT_EQ(PrimaryText(), "one\n");
+  EXPECT_EQ(Form().Memo1->Text(), CrLfText);
 }
 
 TEST(LineBreaks, EveryLineBreakBecomesLfForTheClipboard) {
