@@ -41,7 +41,9 @@ int CrLfCount(std::string_view text) {
 
 }  // namespace
 
-TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
+TGtkEditControl::TGtkEditControl()
+    : textCopy_(view_.get_buffer()->gobj(), [this] { Changed(); }),
+      css_(Gtk::CssProvider::create()) {
   scroller_.set_child(view_);
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
@@ -164,6 +166,11 @@ std::string TGtkEditControl::Text() const {
   return BufferText(buffer, &start, &end);
 }
 
+TSharedText TGtkEditControl::TextSnapshot() const {
+  Flush();
+  return textCopy_.Text();
+}
+
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;
@@ -233,4 +240,9 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
     placement_ = placement;
     RealignParentOf(scroller_);
   }
+  Changed();
+}
+
+void TGtkEditControl::Changed() const {
+  if (OnChange) OnChange();
 }

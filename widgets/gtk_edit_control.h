@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/buffer_text_copy.h"
 #include "widgets/typed_text.h"
 
 // The editor on screen: a text view in a scrolled window. Every line break in it is CR LF:
@@ -24,6 +25,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView& View() { return view_; }
 
   std::string Text() const override;
+  TSharedText TextSnapshot() const override;
   void SetText(std::string_view text) override;
   int LineCount() const override;
   std::string Line(int index) const override;
@@ -37,6 +39,8 @@ class TGtkEditControl : public TEditControl {
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
   std::function<bool(double x, double y)> OnContextPopup;
+  // The text or one of the memo's settings changed.
+  std::function<void()> OnChange;
 
  private:
   // What the parent's layout works from: a change has it align again.
@@ -59,9 +63,11 @@ class TGtkEditControl : public TEditControl {
   GtkTextBuffer* Buffer() const;
   // Puts the appends held back into the buffer.
   void Flush() const;
+  void Changed() const;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
+  TBufferTextCopy textCopy_;
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";
