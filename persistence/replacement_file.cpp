@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "persistence/file_errors.h"
@@ -20,6 +22,15 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Another copy of the program may be writing the file at this moment: it is given a short while
+// to finish before the write fails.
+bool LockExclusive(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 // Opens an existing target for writing and locks it as a writer does, so that a directory of
 // that name, a file that may not be written and a file that another copy has open all fail
 // before anything is written. -1 when there is no target yet.
@@ -29,7 +40,7 @@ int LockTarget(const std::string& target) {
     if (errno == ENOENT) return -1;
     throw CreateFileError(target, errno);
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (!LockExclusive(fd)) {
     int error = errno;
     ::close(fd);
     throw CreateFileError(target, error);
