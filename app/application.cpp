@@ -34,6 +34,7 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
   std::unique_ptr<TForm1> form = CreateMainForm();
   application.add_window(form->Window());
   form->Show();
+  form->StateFile().Start();
   return form;
 }
 
