@@ -15,6 +15,12 @@ namespace {
 // Also the resource path of the compiled-in icon and the icon's name.
 constexpr char ApplicationId[] = "org.brambleby.Brambleby";
 
+// The main window from its construction on, so that a way out finds it also while a box at
+// start waits for its answer.
+TForm1* MainForm() {
+  return Screen().FormCount() > 0 ? dynamic_cast<TForm1*>(Screen().Forms(0)) : nullptr;
+}
+
 }  // namespace
 
 void CatchEscapedErrors() {
@@ -41,7 +47,7 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
 int RunApplication() {
   auto application = CreateApplication();
   std::unique_ptr<TForm1> form;
-  const TSessionEnd sessionEnd(*application, [&form] { return form.get(); });
+  const TSessionEnd sessionEnd(*application, MainForm);
   int exitCode = 0;
   application->signal_activate().connect([&] {
     try {
@@ -55,5 +61,6 @@ int RunApplication() {
   // The command line is not read: no argument reaches the application.
   const int status = application->run(0, nullptr);
   form.reset();
-  return exitCode != 0 ? exitCode : status;
+  if (exitCode != 0) return exitCode;
+  return sessionEnd.ExitStatus() != 0 ? sessionEnd.ExitStatus() : status;
 }

@@ -15,7 +15,7 @@ Glib::RefPtr<Gtk::Application> CreateApplication();
 std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application);
 
 // The program: runs the loop until the window closes. Returns the exit code: 0 after a normal
-// close, 1 when the window could not be built.
+// close, 1 when the window could not be built or when the last write at a way out failed.
 int RunApplication();
 
 // Sends every error that escapes a handler to the standard error box.

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +24,8 @@ using namespace std::chrono_literals;
 constexpr auto Deadline = 60s;
 
 struct TXDisplay {
-  TXDisplay() : display(XOpenDisplay(nullptr)) {}
+  explicit TXDisplay(const std::string& name)
+      : display(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {}
   ~TXDisplay() {
     if (display) XCloseDisplay(display);
   }
@@ -45,8 +48,9 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
   return value;
 }
 
-// The shown top-level window of process `pid` that belongs to no other window.
-::Window FindMainWindow(Display* display, pid_t pid) {
+// A shown top-level window of process `pid` that belongs to no other window (`transient`
+// false), or one that does.
+::Window FindWindow(Display* display, pid_t pid, bool transient) {
   ::Window root, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
@@ -56,12 +60,24 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
     ::Window owner = 0;
     if (CardinalProperty(display, children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid) &&
         XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable && !XGetTransientForHint(display, children[i], &owner)) {
+        attributes.map_state == IsViewable &&
+        (XGetTransientForHint(display, children[i], &owner) != 0) == transient) {
       found = children[i];
     }
   }
   if (children) XFree(children);
   return found;
+}
+
+// Runs `find` until it gives a window, up to the deadline.
+template <class Find>
+::Window WaitForWindow(Find find) {
+  const auto end = std::chrono::steady_clock::now() + Deadline;
+  while (std::chrono::steady_clock::now() < end) {
+    if (::Window window = find()) return window;
+    std::this_thread::sleep_for(10ms);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -80,30 +96,46 @@ TProgramCopy::~TProgramCopy() {
   fs::remove_all(folder_);
 }
 
-bool TProgramCopy::Start() {
+bool TProgramCopy::Start(const std::string& display) {
+  display_ = display;
   const std::string program = (folder_ / "brambleby").string();
   const std::string errors = (folder_ / "stderr.txt").string();
+  const std::string stateHome = (folder_ / "state").string();
   pid_ = fork();
   if (pid_ == 0) {
     int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  TXDisplay x;
+  TXDisplay x(display_);
   if (!x.display) return false;
-  const auto end = std::chrono::steady_clock::now() + Deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    window_ = FindMainWindow(x.display, pid_);
-    if (window_) return true;
-    std::this_thread::sleep_for(10ms);
+  window_ = WaitForWindow([&] { return FindWindow(x.display, pid_, false); });
+  return window_ != 0;
+}
+
+bool TProgramCopy::WaitForBox() const {
+  TXDisplay x(display_);
+  return x.display && WaitForWindow([&] { return FindWindow(x.display, pid_, true); }) != 0;
+}
+
+void TProgramCopy::Type(std::string_view text) const {
+  TXDisplay x(display_);
+  XSetInputFocus(x.display, window_, RevertToParent, CurrentTime);
+  for (char c : text) {
+    const KeySym symbol = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+    const KeyCode key = XKeysymToKeycode(x.display, symbol);
+    XTestFakeKeyEvent(x.display, key, True, CurrentTime);
+    XTestFakeKeyEvent(x.display, key, False, CurrentTime);
   }
-  return false;
+  XSync(x.display, False);
 }
 
 std::string TProgramCopy::Caption() const {
-  TXDisplay x;
+  TXDisplay x(display_);
   Atom type;
   int format;
   unsigned long count, after;
@@ -117,7 +149,7 @@ std::string TProgramCopy::Caption() const {
 }
 
 void TProgramCopy::RequestClose() const {
-  TXDisplay x;
+  TXDisplay x(display_);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window_;
@@ -133,8 +165,8 @@ void TProgramCopy::Signal(int signal) const {
   kill(pid_, signal);
 }
 
-std::optional<int> TProgramCopy::WaitForExit() {
-  const auto end = std::chrono::steady_clock::now() + Deadline;
+std::optional<int> TProgramCopy::WaitForExit(std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
