@@ -40,7 +40,6 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
   std::unique_ptr<TForm1> form = CreateMainForm();
   application.add_window(form->Window());
   form->Show();
-  form->StateFile().Start();
   return form;
 }
 
@@ -52,6 +51,7 @@ int RunApplication() {
   application->signal_activate().connect([&] {
     try {
       form = ShowMainWindow(*application);
+      form->StateFile().Start();
     } catch (...) {
       form.reset();
       ShowStartupErrorBox(std::current_exception());
