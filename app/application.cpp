@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include <gtkmm/init.h>
+
+#include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
 #include "app/session_end.h"
@@ -28,7 +31,10 @@ void CatchEscapedErrors() {
 }
 
 Glib::RefPtr<Gtk::Application> CreateApplication() {
-  auto application = Gtk::Application::create(ApplicationId, Gio::Application::Flags::NON_UNIQUE);
+  // Not Gtk::Application::create: that opens the display at once, and --help and --version must
+  // work without one. GTK starts with the application instead, after the command line.
+  Gtk::init_gtkmm_internals();
+  auto application = Glib::wrap(gtk_application_new(ApplicationId, G_APPLICATION_NON_UNIQUE));
   brambleby_resources_register_resource();
   CatchEscapedErrors();
   return application;
@@ -43,8 +49,9 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
   return form;
 }
 
-int RunApplication() {
+int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
+  HandleCommandLine(*application);
   std::unique_ptr<TForm1> form;
   const TSessionEnd sessionEnd(*application, MainForm);
   int exitCode = 0;
@@ -58,8 +65,7 @@ int RunApplication() {
       exitCode = 1;
     }
   });
-  // The command line is not read: no argument reaches the application.
-  const int status = application->run(0, nullptr);
+  const int status = application->run(argc, argv);
   form.reset();
   if (exitCode != 0) return exitCode;
   return sessionEnd.ExitStatus() != 0 ? sessionEnd.ExitStatus() : status;

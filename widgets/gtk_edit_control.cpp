@@ -9,6 +9,7 @@
 
 #include "components/memo.h"
 #include "widgets/align_layout.h"
+#include "widgets/lf_clipboard.h"
 #include "widgets/line_breaks.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
@@ -58,6 +59,7 @@ TGtkEditControl::TGtkEditControl()
       true);
   ConnectShortCuts();
   ConnectContextMenu();
+  CopyWithLfLineBreaks(view_);
 }
 
 void TGtkEditControl::ConnectInput() {

@@ -11,6 +11,7 @@
 
 #include "components/edit_control.h"
 #include "widgets/buffer_text_copy.h"
+#include "widgets/scroll_bar_repair.h"
 #include "widgets/typed_text.h"
 
 // The editor on screen: a text view in a scrolled window. Every line break in it is CR LF:
@@ -68,6 +69,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
   TBufferTextCopy textCopy_;
+  TScrollBarRepair barRepair_{scroller_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";

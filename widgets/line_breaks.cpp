@@ -23,3 +23,14 @@ std::string WithCrLfLineBreaks(std::string_view text) {
   }
   return result;
 }
+
+std::string WithLfLineBreaks(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    result += c == '\r' ? '\n' : c;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return result;
+}

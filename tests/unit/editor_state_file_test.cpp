@@ -128,7 +128,8 @@ TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
     WriteEditorStateFile(path, *window.memo);
     ADD_FAILURE() << "no error";
   } catch (const EWriteError& error) {
-    EXPECT_EQ(error.Message(), "Stream write error");
+    // The limit's own reason; a full disk gives "No space left on device".
+    EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
   }
   setrlimit(RLIMIT_FSIZE, &saved);
 

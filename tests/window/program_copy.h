@@ -7,26 +7,54 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "persistence/file_handle.h"
+#include "tests/unit/user_without_root.h"
 
 // A copy of the program in a folder of its own, run as a process of its own on the test's
 // display (or another), as a user runs it: its state file lies beside the copy, and the user's
-// state folder is the folder's "state".
+// state folder is in the copy's folder too.
 class TProgramCopy {
  public:
   TProgramCopy();
+  // The program where it lies, not copied (an installed one: Install runs it without root); the
+  // folder then holds only what the test keeps.
+  explicit TProgramCopy(std::filesystem::path installedProgram);
   ~TProgramCopy();
   TProgramCopy(const TProgramCopy&) = delete;
   TProgramCopy& operator=(const TProgramCopy&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
-  std::filesystem::path StateFile() const { return folder_ / "brambleby.dat"; }
-  std::filesystem::path UserStateFolder() const { return folder_ / "state" / "brambleby"; }
+  std::filesystem::path StateFile() const;
+  // The program's folder in the user's state folder: where its rescue files go.
+  std::filesystem::path UserStateFolder() const { return stateHome_ / "brambleby"; }
+
+  // Makes the copy an installed one: its folder may only be read, and it runs as a user without
+  // root (as "nobody" when the tests run as root) whose state folder is one of the test's own.
+  // False, with the reason in `why`, when no such user can be had.
+  bool Install(std::string& why);
+
+  // Starts the copy with these arguments, on its display or with none, and returns at once.
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay);
+  // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
+  void ReplaceExecutable() const;
+  // Moves the copy into nested folders, so that its path is longer than `length` characters:
+  // longer than the system reports whole when `length` is PATH_MAX. It is then started from its
+  // folder, as ./brambleby.
+  void MoveDeep(std::size_t length);
+  // The names in the copy's folder and the bytes of one of its files, wherever it lies.
+  std::vector<std::string> ProgramFolderEntries() const;
+  std::string ReadBesideProgram(const std::string& name) const;
 
   // Starts the copy on `display` (none: the test's) and waits until its main window, or a box
   // shown before it, shows; false if none ever does.
   bool Start(const std::string& display = "");
   // The main window's caption.
   std::string Caption() const;
+  // The main window's class: its instance name and its class name.
+  std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
   // Types letters, digits and spaces into the window that has the keyboard focus.
@@ -37,12 +65,24 @@ class TProgramCopy {
   // Waits for the process to end; its exit code, or nothing if it went on running past the
   // deadline or was killed.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(60));
-  // What the process wrote to stderr.
+  // What the process wrote to stdout and to stderr.
+  std::string Output() const;
   std::string ErrorOutput() const;
 
  private:
+  // The folder that holds the copy, reached through the nested folders.
+  TFileHandle OpenProgramFolder() const;
+  void RemoveDeep() const;
+
   std::filesystem::path folder_;
+  std::filesystem::path program_;
+  // The installed copy's user; none for a copy that keeps its state beside itself.
+  std::optional<TUser> user_;
+  std::filesystem::path stateHome_;
+  // The X display the copy runs on; empty: the test's.
   std::string display_;
+  // The nested folders below `folder_` that hold the copy; none when it lies in `folder_`.
+  std::vector<std::string> deep_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };

@@ -91,8 +91,8 @@ TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill
   const auto written = Stamp(program.StateFile());
   std::this_thread::sleep_for(LongerThanTheDelay);
   EXPECT_EQ(Stamp(program.StateFile()), written) << "written again while nothing changed";
-  EXPECT_EQ(Names(program.Folder()),
-            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt"}));
+  EXPECT_EQ(program.ProgramFolderEntries(),
+            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
 
   program.Signal(SIGKILL);
   EXPECT_EQ(program.WaitForExit(), std::nullopt);

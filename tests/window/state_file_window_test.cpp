@@ -1,5 +1,6 @@
 #include <gtkmm/scrollbar.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -154,6 +155,23 @@ TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEver
   EXPECT_TRUE(fs::is_directory(path));
 }
 
+TEST_F(StateFileWindowTest, AFifoOfTheFilesNameIsRefusedAtOnceAtStartAndAtEveryClose) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Start();
+  ASSERT_EQ(boxesAtStart.size(), 1u);
+  EXPECT_EQ(boxesAtStart[0].text, "Cannot open file \"" + path + "\". Not a regular file.");
+  EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+  EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ShownBoxes().clear();
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Not a regular file.");
+  }
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
 // A full disk, simulated by a limit on the size of the files this process writes.
 class FileSizeLimit {
  public:
@@ -185,7 +203,7 @@ TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOp
     EXPECT_FALSE(Close());
   }
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error.");
+  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error in file \"" + path + "\". File too large.");
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
   // With room on the disk again, the next close writes.
