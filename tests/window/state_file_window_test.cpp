@@ -286,7 +286,8 @@ constexpr auto WellAfterTheDelay = 10000ms;
 
 TEST_F(StateFileWindowTest, ABackgroundWriteHoldsTheBytesThatACloseWouldWrite) {
   Start().StateFile().Start();
-  Form().Memo1->SetText("typed 刷新\r\nand more");
+  // A line far longer than the screen shows as well.
+  Form().Memo1->SetText("typed 刷新\r\n" + std::string(20000, 'x') + "\r\nand more");
   Form().Splitter1->MouseDown(289);
   Form().Splitter1->MouseMove(200);
   Form().Splitter1->MouseUp();

@@ -40,6 +40,11 @@ TEST_F(TextCopyTest, FollowsEveryChangeOfTheBuffer) {
          TStringsUpdate update(memo.Lines());
          for (int i = 0; i < 1000; ++i) memo.Lines().Add("line " + std::to_string(i));
        }},
+      {"a line far longer than the screen shows",
+       [&] {
+         buffer->place_cursor(buffer->end());
+         buffer->insert_interactive_at_cursor(std::string(20000, 'y'));
+       }},
       {"a large paste in the middle",
        [&] {
          buffer->place_cursor(buffer->get_iter_at_offset(3000));
