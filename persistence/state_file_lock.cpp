@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "persistence/file_errors.h"
 #include "persistence/file_place.h"
-#include "persistence/regular_file.h"
+#include "persistence/locked_file.h"
 
 namespace {
 
@@ -20,24 +18,14 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Another copy of the program may be writing the file at this moment: it is given a short while
-// to finish before the write fails.
-bool LockAlone(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-  if (errno != EWOULDBLOCK) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
-
 }  // namespace
 
 TStateFileLock::TStateFileLock(const std::string& path) : mode_(NewFileMode()) {
   TFilePlace place = OpenPlaceOf(path);
   if (place.error != 0) throw CreateFileError(path, place.error);
-  TOpenedFile file = OpenRegularFile(place.folder.Get(), place.name, O_RDWR);
+  TOpenedFile file = OpenLockedFile(place.folder.Get(), place.name, O_RDWR, LOCK_EX);
   if (file.error == ENOENT) return;
   if (file.error != 0) throw CreateFileError(path, file.error);
-  if (!LockAlone(file.handle.Get())) throw CreateFileError(path, errno);
   struct stat info {};
   if (::fstat(file.handle.Get(), &info) == 0) mode_ = info.st_mode & 07777;
   handle_ = std::move(file.handle);

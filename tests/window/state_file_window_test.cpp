@@ -309,6 +309,7 @@ TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsNoBoxAndIsTriedAgainAtThe
   fs::remove(path);
   Form().Memo1->SetText("second");
   ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
+  IterateUntil([&] { return !Form().StateFile().Writing(); });
   EditorWindow stored;
   ReadEditorStateFile(path, *stored.memo);
   EXPECT_EQ(stored.memo->Text(), "second\r\n");
