@@ -36,6 +36,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     return true;
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
+  keyboard_.emplace(*this);
 }
 
 // The window's components in their stacking order, with the values the window is designed with.
@@ -105,8 +106,7 @@ void TForm1::FormCreate(TComponent*) {
   const std::string path = stateFilePath_();
   if (IsExistingFile(path)) {
     stateFile_->SetUnread(true);
-    ReadEditorStateFile(path, *Memo1);
-    stateFile_->SetUnread(false);
+    stateFile_->SetUnread(!ReadEditorStateFile(path, *Memo1));
     return;
   }
   ShowTemplate();
@@ -123,6 +123,8 @@ void TForm1::FormClose(TComponent*, TCloseAction&) {
 }
 
 void TForm1::N1Click(TComponent*) {
+  // An open dialog holds the page: answered as cancelled, the page can go on to take the new text.
+  WebBrowser1->ScriptDialog().Dismiss();
   LoadPreview(WebBrowser1->View(), Memo1->Text());
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/form1_keyboard.h"
 #include "app/state_file_keeper.h"
 #include "components/form.h"
 #include "components/memo.h"
@@ -55,5 +57,6 @@ class TForm1 : public TForm {
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
   TStateFilePath stateFilePath_;
+  std::optional<TForm1Keyboard> keyboard_;
   std::unique_ptr<TStateFileKeeper> stateFile_;
 };

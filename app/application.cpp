@@ -2,6 +2,8 @@
 
 #include <gtkmm/init.h>
 
+#include <utility>
+
 #include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
@@ -40,10 +42,11 @@ Glib::RefPtr<Gtk::Application> CreateApplication() {
   return application;
 }
 
-std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
+std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
+                                       std::function<std::string()> stateFilePath) {
   Gtk::Window::set_default_icon_name(ApplicationId);
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
-  std::unique_ptr<TForm1> form = CreateMainForm();
+  std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
   application.add_window(form->Window());
   form->Show();
   return form;

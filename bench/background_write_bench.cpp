@@ -3,7 +3,7 @@
 // result) beside the least a write on another thread costs it (a plain thread that writes and
 // flushes the same bytes, its end waited for in the loop); and a keystroke's time to the screen
 // while a background write runs beside one while none does. Each iteration measures both of a
-// pair in turn; run with repetitions for medians.
+// pair in turn; the counters give their medians.
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,7 +13,6 @@
 #include <gtkmm/application.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +20,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/main_form.h"
+#include "bench/editor_text.h"
+#include "bench/interleaved.h"
 #include "persistence/editor_state_file.h"
 #include "tests/window/x_input.h"
 #include "tests/window/xvfb_display.h"
@@ -33,25 +35,10 @@ namespace fs = std::filesystem;
 
 constexpr int LineCount = 100000;
 
-// About 100 bytes a line; every tenth holds text outside ASCII, stored in another form.
-std::string EditorText() {
-  std::string text;
-  for (int i = 0; i < LineCount; ++i) {
-    text += i % 10 == 9 ? "<p>刷新 " : "<p>line ";
-    text += std::to_string(i);
-    text += ": the quick brown fox jumps over the lazy dog, again and again and again.</p>\r\n";
-  }
-  return text;
-}
-
 double ThreadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Seconds(std::chrono::steady_clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
 }
 
 void RunPending() {
@@ -74,12 +61,12 @@ struct TWorld {
     application = Gtk::Application::create("org.brambleby.BackgroundWriteBench",
                                            Gio::Application::Flags::NON_UNIQUE);
     application->register_application();
-    char pattern[] = "/tmp/brambleby-bench-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
     path = (folder / "brambleby.dat").string();
     form = CreateMainForm([this] { return path; });
     form->Show();
-    form->Memo1->SetText(EditorText());
+    form->Memo1->SetText(EditorText(LineCount));
     IterateUntil([this] { return form->Window().get_mapped(); });
     FocusWindow(form->Window());
     IterateUntil([this] { return form->Window().is_active(); });
@@ -105,14 +92,15 @@ struct TWorld {
   }
 
   // The main thread's seconds for one background write of the editor, from its start until its
-  // end has been taken in; `wall` gets the seconds that took on the clock.
-  double BackgroundWrite(double& wall) {
-    const auto begin = std::chrono::steady_clock::now();
-    const double start = ThreadSeconds();
-    form->StateFile().WriteInBackground();
-    IterateUntil([this] { return !form->StateFile().Writing(); });
-    const double spent = ThreadSeconds() - start;
-    wall += Seconds(std::chrono::steady_clock::now() - begin);
+  // end has been taken in; `wall` collects the seconds on the clock.
+  double BackgroundWrite(std::vector<double>& wall) {
+    double spent = 0;
+    wall.push_back(Seconds([&] {
+      const double start = ThreadSeconds();
+      form->StateFile().WriteInBackground();
+      IterateUntil([this] { return !form->StateFile().Writing(); });
+      spent = ThreadSeconds() - start;
+    }));
     return spent;
   }
 
@@ -140,10 +128,10 @@ struct TWorld {
   double Keystroke(unsigned key) {
     changed = false;
     painted = false;
-    const auto start = std::chrono::steady_clock::now();
-    FakeKey(form->Window(), key, {});
-    IterateUntil([this] { return painted; });
-    return Seconds(std::chrono::steady_clock::now() - start);
+    return Seconds([&] {
+      FakeKey(form->Window(), key, {});
+      IterateUntil([this] { return painted; });
+    });
   }
 
   Glib::RefPtr<Gtk::Application> application;
@@ -160,38 +148,32 @@ TWorld& World() {
   return world;
 }
 
-// The time reported is the background write's; "floor_ms" is the plain thread's, "wall_ms" the
-// background write's on the clock.
+// The figure is the background write's; the floor is the plain thread's. "wall_ms" is the
+// background write's median on the clock.
 void BM_MainThreadTimeOfABackgroundWrite(benchmark::State& state) {
   TWorld& world = World();
-  double floor = 0;
-  double wall = 0;
-  for (auto _ : state) {
-    state.SetIterationTime(world.BackgroundWrite(wall));
-    floor += world.PlainThreadWrite();
-  }
-  state.counters["wall_ms"] =
-      benchmark::Counter(wall * 1e3 / static_cast<double>(state.iterations()));
-  state.counters["floor_ms"] =
-      benchmark::Counter(floor * 1e3 / static_cast<double>(state.iterations()));
+  std::vector<double> wall;
+  RunInterleaved(
+      state, [&] { return world.BackgroundWrite(wall); }, [&] { return world.PlainThreadWrite(); });
+  state.counters["wall_ms"] = 1000 * Median(wall);
 }
 
-// The time reported is that of a keystroke while a background write runs; "alone_ms" is that of
-// the next keystroke with no write. The keys type a letter and take it back, so the text stays.
+// The figure is a keystroke while a background write runs; the floor is the next keystroke, with
+// no write. The keys type a letter and take it back, so the text stays as it was.
 void BM_KeystrokeWhileABackgroundWriteRuns(benchmark::State& state) {
   TWorld& world = World();
-  double alone = 0;
   int writesDoneFirst = 0;
-  for (auto _ : state) {
-    world.form->StateFile().WriteInBackground();
-    state.SetIterationTime(world.Keystroke(XK_a));
-    if (!world.form->StateFile().Writing()) ++writesDoneFirst;
-    IterateUntil([&world] { return !world.form->StateFile().Writing(); });
-    alone += world.Keystroke(XK_BackSpace);
-  }
-  state.counters["alone_ms"] =
-      benchmark::Counter(alone * 1e3 / static_cast<double>(state.iterations()));
-  // Keystrokes drawn only after the write had ended, which then did not overlap.
+  RunInterleaved(
+      state,
+      [&] {
+        world.form->StateFile().WriteInBackground();
+        const double seconds = world.Keystroke(XK_a);
+        if (!world.form->StateFile().Writing()) ++writesDoneFirst;
+        IterateUntil([&world] { return !world.form->StateFile().Writing(); });
+        return seconds;
+      },
+      [&] { return world.Keystroke(XK_BackSpace); });
+  // Keystrokes drawn only after the write had ended, which then did not overlap it throughout.
   state.counters["writes_done_first"] = writesDoneFirst;
 }
 

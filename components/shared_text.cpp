@@ -64,8 +64,21 @@ std::string TSharedText::ToString() const {
   for (const TChunk& chunk : chunks_) size += chunk.bytes->size();
   std::string text;
   text.reserve(size);
-  for (const TChunk& chunk : chunks_) text += *chunk.bytes;
+  char before = 0;
+  for (const TChunk& chunk : chunks_) {
+    if (filter_)
+      filter_(text, *chunk.bytes, before);
+    else
+      text += *chunk.bytes;
+    before = chunk.bytes->back();
+  }
   return text;
+}
+
+TSharedText TSharedText::Filtered(TChunkFilter filter) const {
+  TSharedText copy = *this;
+  copy.filter_ = filter;
+  return copy;
 }
 
 TSharedText::TPlace TSharedText::Find(std::size_t position) const {

@@ -23,6 +23,13 @@ class TSharedText {
   std::size_t Length() const;
   std::string ToString() const;
 
+  // How ToString takes in each chunk: appends it to `out`; `before` is the byte in front of it
+  // (0 for the first).
+  using TChunkFilter = void (*)(std::string& out, std::string_view chunk, char before);
+  // A copy whose ToString passes the chunks through `filter`, for a holder whose text holds more
+  // than it shows (positions still count every character held).
+  TSharedText Filtered(TChunkFilter filter) const;
+
  private:
   struct TChunk {
     std::shared_ptr<const std::string> bytes;
@@ -40,4 +47,5 @@ class TSharedText {
   void Replace(std::size_t first, std::size_t last, std::string_view bytes);
 
   std::vector<TChunk> chunks_;
+  TChunkFilter filter_ = nullptr;
 };

@@ -3,15 +3,18 @@
 #include <gdkmm/clipboard.h>
 
 #include "widgets/line_breaks.h"
+#include "widgets/soft_breaks.h"
 
 namespace {
 
-// What the view's own copy does, but with LF line breaks; false when nothing is selected.
+// What the view's own copy does, but with LF line breaks and without the soft breaks of long
+// lines; false when nothing is selected.
 bool CopySelection(Gtk::TextView& view) {
   const Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
   Gtk::TextBuffer::iterator start, end;
   if (!buffer->get_selection_bounds(start, end)) return false;
-  view.get_clipboard()->set_text(WithLfLineBreaks(buffer->get_text(start, end, true).raw()));
+  view.get_clipboard()->set_text(
+      WithLfLineBreaks(TextWithoutSoftBreaks(buffer->gobj(), *start.gobj(), *end.gobj())));
   return true;
 }
 

@@ -68,6 +68,25 @@ TEST(SharedTextTest, ACopyKeepsItsTextWhileTheOriginalChanges) {
             std::string(49000, 'x') + "\u5237\u65b0" + std::string(50000, 'x') + "end");
 }
 
+// Drops every LF that does not follow a CR.
+void WithoutLoneLineFeeds(std::string& out, std::string_view chunk, char before) {
+  for (char c : chunk) {
+    if (c != '\n' || before == '\r') out += c;
+    before = c;
+  }
+}
+
+TEST(SharedTextTest, AFilteredCopyReadsEachChunkKnowingTheByteBeforeIt) {
+  // Long enough to be cut into chunks, with a CR LF and a lone LF on each side of each cut.
+  std::string text;
+  while (text.size() < 100000) text += "ab\r\ncd\nef";
+  const TSharedText filtered = TSharedText(text).Filtered(WithoutLoneLineFeeds);
+  std::string expected;
+  WithoutLoneLineFeeds(expected, text, 0);
+  EXPECT_EQ(filtered.ToString(), expected);
+  EXPECT_EQ(filtered.Length(), text.size());
+}
+
 TEST(SharedTextTest, EmptyTextAndEditsAtItsEnds) {
   TSharedText text;
   EXPECT_EQ(text.Length(), 0u);
