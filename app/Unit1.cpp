@@ -27,6 +27,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       popupMenuView_(window_.Layout()),
       stateFilePath_(std::move(stateFilePath)) {
   CreateComponents();
+  stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
   editControl_.OnShortCut = [this](int shortCut) {
     return ClickShortCut(Memo1->PopupMenu(), shortCut);
   };
@@ -106,8 +107,8 @@ void TForm1::FormCreate(TComponent*) {
   Memo1->Font().SetColor(clMaroon);
   const std::string path = stateFilePath_();
   if (IsExistingFile(path)) {
-    stateFileUnread_ = true;
-    stateFileUnread_ = !ReadEditorStateFile(path, *Memo1);
+    stateFile_->SetUnread(true);
+    stateFile_->SetUnread(!ReadEditorStateFile(path, *Memo1));
     return;
   }
   ShowTemplate();
@@ -120,18 +121,7 @@ void TForm1::ShowTemplate() {
 }
 
 void TForm1::FormClose(TComponent*, TCloseAction&) {
-  const std::string path = stateFilePath_();
-  KeepUnreadStateFile(path);
-  WriteEditorStateFile(path, *Memo1);
-}
-
-// A state file that could not be read (or only with stand-ins) may still hold the user's work: it
-// is kept aside before the first write replaces it. A failed copy fails the close, so nothing is
-// lost unseen.
-void TForm1::KeepUnreadStateFile(const std::string& path) {
-  if (!stateFileUnread_) return;
-  if (IsExistingFile(path)) BackUpEditorStateFile(path);
-  stateFileUnread_ = false;
+  stateFile_->Write();
 }
 
 void TForm1::N1Click(TComponent*) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/form1_keyboard.h"
+#include "app/state_file_keeper.h"
 #include "components/form.h"
 #include "components/memo.h"
 #include "components/popup_menu.h"
@@ -42,13 +43,13 @@ class TForm1 : public TForm {
   TFormWindow& Window() { return window_; }
   TGtkEditControl& EditControl() { return editControl_; }
   TPopupMenuView& PopupMenuView() { return popupMenuView_; }
+  TStateFileKeeper& StateFile() { return *stateFile_; }
   // Shows the window, the keyboard focus in the editor.
   void Show();
 
  private:
   void CreateComponents();
   void ShowTemplate();
-  void KeepUnreadStateFile(const std::string& path);
 
   // These go before the components, which the base class frees: the window's layout lets go of
   // every widget first, and the memo does not touch its control when it goes.
@@ -57,6 +58,5 @@ class TForm1 : public TForm {
   TPopupMenuView popupMenuView_;
   TStateFilePath stateFilePath_;
   std::optional<TForm1Keyboard> keyboard_;
-  // The state file was there at start but could not be read whole, and no copy of it is kept yet.
-  bool stateFileUnread_ = false;
+  std::unique_ptr<TStateFileKeeper> stateFile_;
 };

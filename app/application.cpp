@@ -20,6 +20,12 @@ namespace {
 // Also the resource path of the compiled-in icon and the icon's name.
 constexpr char ApplicationId[] = "org.brambleby.Brambleby";
 
+// The main window from its construction on, so that a way out finds it also while a box at
+// start waits for its answer.
+TForm1* MainForm() {
+  return Screen().FormCount() > 0 ? dynamic_cast<TForm1*>(Screen().Forms(0)) : nullptr;
+}
+
 }  // namespace
 
 void CatchEscapedErrors() {
@@ -50,11 +56,12 @@ int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
   HandleCommandLine(*application);
   std::unique_ptr<TForm1> form;
-  const TSessionEnd sessionEnd(*application, [&form] { return form.get(); });
+  const TSessionEnd sessionEnd(*application, MainForm);
   int exitCode = 0;
   application->signal_activate().connect([&] {
     try {
       form = ShowMainWindow(*application);
+      form->StateFile().Start();
     } catch (...) {
       form.reset();
       ShowStartupErrorBox(std::current_exception());
@@ -63,5 +70,6 @@ int RunApplication(int argc, char* argv[]) {
   });
   const int status = application->run(argc, argv);
   form.reset();
-  return exitCode != 0 ? exitCode : status;
+  if (exitCode != 0) return exitCode;
+  return sessionEnd.ExitStatus() != 0 ? sessionEnd.ExitStatus() : status;
 }

@@ -22,7 +22,7 @@ std::unique_ptr<TForm1> ShowMainWindow(
 
 // The program: handles the command line, then runs the loop until the window closes. Returns the
 // exit code: 0 after a normal close or after --help or --version, 1 when the window could not be
-// built or the command line was wrong.
+// built, the command line was wrong or the last write at a way out failed.
 int RunApplication(int argc, char* argv[]);
 
 // Sends every error that escapes a handler to the standard error box.

@@ -1,48 +1,96 @@
 #include "app/session_end.h"
 
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
 #include "app/Unit1.h"
 #include "app/application_title.h"
 #include "app/error_box.h"
+#include "persistence/rescue_file.h"
+#include "widgets/display_loss.h"
+#include "widgets/message_box.h"
 
-void WriteEditorAtSessionEnd(TForm1& form) {
+namespace {
+
+void Report(std::exception_ptr error) {
+  std::cerr << ApplicationTitle() << ": " << StandardErrorText(DescribeError(error).message)
+            << std::endl;
+}
+
+void RescueText(TForm1& form) {
+  try {
+    const std::string path = WriteRescueFile("brambleby", form.Memo1->Text());
+    std::cerr << ApplicationTitle() << ": The editor's text is kept in " << path << std::endl;
+  } catch (...) {
+    Report(std::current_exception());
+  }
+}
+
+}  // namespace
+
+int WriteEditorAtSessionEnd(TForm1& form) {
   try {
     TCloseAction action = caHide;
     form.FormClose(&form, action);
+    return 0;
   } catch (...) {
-    std::cerr << ApplicationTitle() << ": "
-              << StandardErrorText(DescribeError(std::current_exception()).message) << std::endl;
+    Report(std::current_exception());
   }
+  RescueText(form);
+  return 1;
 }
 
 TSessionEnd::TSessionEnd(Gtk::Application& application, std::function<TForm1*()> mainForm)
     : application_(application), mainForm_(std::move(mainForm)) {
-  // The session manager then asks before the session ends; the end itself quits the loop.
+  // The session manager then asks before the session ends; the end itself quits the loop, which
+  // a box that waits for its answer would keep from ending.
   application_.property_register_session() = true;
-  queryEnd_ = application_.signal_query_end().connect([this] { WriteEditor(); });
+  queryEnd_ = application_.signal_query_end().connect([this] {
+    exitStatus_ = WriteEditor();
+    if (MessageBoxOpen()) End(exitStatus_);
+  });
   for (int signal : {SIGTERM, SIGHUP}) {
     signalSources_.push_back(g_unix_signal_add(
         signal,
         +[](gpointer data) {
           auto* self = static_cast<TSessionEnd*>(data);
-          self->WriteEditor();
-          self->application_.quit();
+          self->End(self->WriteEditor());
           return gboolean{G_SOURCE_CONTINUE};
         },
         this));
   }
+  // The display is there once the application has started.
+  WatchDisplay();
+  startup_ = application_.signal_startup().connect([this] { WatchDisplay(); });
 }
 
 TSessionEnd::~TSessionEnd() {
+  OnDisplayLost(nullptr);
   for (guint source : signalSources_) g_source_remove(source);
   queryEnd_.disconnect();
+  startup_.disconnect();
 }
 
-void TSessionEnd::WriteEditor() const {
-  if (TForm1* form = mainForm_()) WriteEditorAtSessionEnd(*form);
+int TSessionEnd::WriteEditor() const {
+  TForm1* form = mainForm_();
+  return form ? WriteEditorAtSessionEnd(*form) : 0;
+}
+
+void TSessionEnd::WatchDisplay() {
+  OnDisplayLost([this] { return WriteEditor(); });
+}
+
+void TSessionEnd::End(int status) {
+  exitStatus_ = status;
+  if (MessageBoxOpen()) {
+    std::cout.flush();
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  application_.quit();
 }

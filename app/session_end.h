@@ -8,14 +8,16 @@
 
 class TForm1;
 
-// Writes the editor as a close does, for a session that ends with the window open. Nobody can
-// answer a box then, so a failure goes to stderr.
-void WriteEditorAtSessionEnd(TForm1& form);
+// Writes the editor as a close does, for a program that ends with the window open. Nobody can
+// answer a box then, so a failure goes to stderr, and the editor's text to a rescue file in the
+// user's state folder. Returns the exit status: 0 when the editor was written.
+int WriteEditorAtSessionEnd(TForm1& form);
 
-// While it lives, the end of the session writes the main window's editor, so that log-off and
-// shut-down lose nothing: the desktop session's end (asked before it happens) writes it, and
-// SIGTERM or SIGHUP write it and end the program. `mainForm` is the window, or null while there
-// is none.
+// While it lives, every way out writes the main window's editor first, so that log-off,
+// shut-down and a lost display lose nothing: the desktop session's end (asked before it happens)
+// writes it; SIGTERM or SIGHUP, and the loss of the X display, write it and end the program.
+// An error box that waits for its answer does not hold the program then. `mainForm` is the
+// window, or null while there is none.
 class TSessionEnd {
  public:
   TSessionEnd(Gtk::Application& application, std::function<TForm1*()> mainForm);
@@ -23,11 +25,19 @@ class TSessionEnd {
   TSessionEnd(const TSessionEnd&) = delete;
   TSessionEnd& operator=(const TSessionEnd&) = delete;
 
+  // The status the program is to end with after the last of these writes: 0 unless it failed.
+  int ExitStatus() const { return exitStatus_; }
+
  private:
-  void WriteEditor() const;
+  int WriteEditor() const;
+  void WatchDisplay();
+  // Ends the loop, or the process at once while a box waits in a loop of its own.
+  void End(int status);
 
   Gtk::Application& application_;
   std::function<TForm1*()> mainForm_;
+  sigc::connection startup_;
   sigc::connection queryEnd_;
   std::vector<guint> signalSources_;
+  int exitStatus_ = 0;
 };

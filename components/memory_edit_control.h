@@ -11,6 +11,7 @@
 class TMemoryEditControl : public TEditControl {
  public:
   std::string Text() const override { return text_; }
+  TSharedText TextSnapshot() const override { return TSharedText(text_); }
   void SetText(std::string_view text) override;
   int LineCount() const override { return static_cast<int>(lineStarts_.size()); }
   std::string Line(int index) const override;

@@ -1,5 +1,6 @@
 #include "persistence/file_errors.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -21,8 +22,13 @@ std::string FullPath(const std::string& path) {
   return full.empty() ? path : full.lexically_normal().string();
 }
 
+// Only another copy of the program locks the file against this one: the system's words for that
+// ("Resource temporarily unavailable") would tell the user nothing.
 std::string Detail(const std::string& path, int error) {
-  return "\"" + FullPath(path) + "\". " + SystemErrorText(error);
+  const std::string reason = error == EWOULDBLOCK
+                                 ? "Another copy of the program is writing the file"
+                                 : SystemErrorText(error);
+  return "\"" + FullPath(path) + "\". " + reason;
 }
 
 }  // namespace

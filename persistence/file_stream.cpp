@@ -6,14 +6,13 @@
 #include <cerrno>
 
 #include "persistence/file_errors.h"
-#include "persistence/regular_file.h"
+#include "persistence/locked_file.h"
 
 namespace {
 
 TFileHandle OpenForReading(const std::string& path) {
-  TOpenedFile file = OpenRegularFile(AT_FDCWD, path, O_RDONLY);
+  TOpenedFile file = OpenLockedFile(AT_FDCWD, path, O_RDONLY, LOCK_SH);
   if (file.error != 0) throw OpenFileError(path, file.error);
-  if (::flock(file.handle.Get(), LOCK_SH | LOCK_NB) != 0) throw OpenFileError(path, errno);
   return std::move(file.handle);
 }
 

@@ -7,7 +7,7 @@
 
 #include "persistence/file_errors.h"
 #include "persistence/file_place.h"
-#include "persistence/regular_file.h"
+#include "persistence/locked_file.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ mode_t NewFileMode() {
 TStateFileLock::TStateFileLock(const std::string& path) : mode_(NewFileMode()) {
   TFilePlace place = OpenPlaceOf(path);
   if (place.error != 0) throw CreateFileError(path, place.error);
-  TOpenedFile file = OpenRegularFile(place.folder.Get(), place.name, O_RDWR);
+  TOpenedFile file = OpenLockedFile(place.folder.Get(), place.name, O_RDWR, LOCK_EX);
   if (file.error == ENOENT) return;
   if (file.error != 0) throw CreateFileError(path, file.error);
-  if (::flock(file.handle.Get(), LOCK_EX | LOCK_NB) != 0) throw CreateFileError(path, errno);
   struct stat info {};
   if (::fstat(file.handle.Get(), &info) == 0) mode_ = info.st_mode & 07777;
   handle_ = std::move(file.handle);

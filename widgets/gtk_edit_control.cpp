@@ -49,7 +49,9 @@ int CrLfCount(std::string_view text) {
 
 }  // namespace
 
-TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
+TGtkEditControl::TGtkEditControl()
+    : textCopy_(view_.get_buffer()->gobj(), [this] { Changed(); }),
+      css_(Gtk::CssProvider::create()) {
   scroller_.set_child(view_);
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
@@ -231,6 +233,12 @@ void TGtkEditControl::VisitText(const TTextSlices& visit) const {
     VisitBufferText(Buffer(), start, end, visit);
 }
 
+// The copy holds the buffer's soft breaks, which belong to the screen alone.
+TSharedText TGtkEditControl::TextSnapshot() const {
+  Flush();
+  return textCopy_.Text().Filtered(AppendWithoutSoftBreaks);
+}
+
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;
@@ -318,4 +326,9 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
     placement_ = placement;
     RealignParentOf(scroller_);
   }
+  Changed();
+}
+
+void TGtkEditControl::Changed() const {
+  if (OnChange) OnChange();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/buffer_text_copy.h"
 #include "widgets/readable_text.h"
 #include "widgets/scroll_bar_repair.h"
 #include "widgets/soft_breaks.h"
@@ -28,6 +29,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView& View() { return view_; }
 
   std::string Text() const override;
+  TSharedText TextSnapshot() const override;
   void SetText(std::string_view text) override;
   int LineCount() const override;
   std::string Line(int index) const override;
@@ -43,6 +45,8 @@ class TGtkEditControl : public TEditControl {
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
   std::function<bool(double x, double y)> OnContextPopup;
+  // The text or one of the memo's settings changed.
+  std::function<void()> OnChange;
 
  private:
   // What the parent's layout works from: a change has it align again.
@@ -70,9 +74,11 @@ class TGtkEditControl : public TEditControl {
   GtkTextBuffer* Buffer() const;
   // Puts the appends held back into the buffer.
   void Flush() const;
+  void Changed() const;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
+  TBufferTextCopy textCopy_;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;

@@ -3,6 +3,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/messagedialog.h>
 
+namespace {
+
+int boxesOpen = 0;
+
+}  // namespace
+
 void ShowErrorMessageBox(Gtk::Window* parent, const std::string& caption, const std::string& text) {
   Gtk::MessageDialog dialog(text, false, Gtk::MessageType::ERROR, Gtk::ButtonsType::OK, true);
   dialog.set_title(caption);
@@ -12,5 +18,11 @@ void ShowErrorMessageBox(Gtk::Window* parent, const std::string& caption, const 
   auto loop = Glib::MainLoop::create();
   dialog.signal_response().connect([&](int) { loop->quit(); });
   dialog.show();
+  ++boxesOpen;
   loop->run();
+  --boxesOpen;
+}
+
+bool MessageBoxOpen() {
+  return boxesOpen > 0;
 }

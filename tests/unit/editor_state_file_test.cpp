@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "editor_fixture.h"
 #include "persistence/stream_errors.h"
@@ -83,10 +85,54 @@ TEST_F(EditorStateFileTest, AFileThatAnotherCopyHoldsIsNotReplaced) {
   WriteAll(path, "old");
   int reader = ::open(path.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(reader, LOCK_SH), 0);
-  EXPECT_THROW(WriteEditorStateFile(path, *window.memo), EFCreateError);
+  try {
+    WriteEditorStateFile(path, *window.memo);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file \"" + path +
+                                   "\". Another copy of the program is writing the file");
+  }
   ::close(reader);
   EXPECT_EQ(ReadAll(path), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+// Another copy that writes the file at the same moment: a read or a write waits a little for it.
+TEST_F(EditorStateFileTest, AFileThatAnotherCopyLetsGoOfSoonIsReadAndReplaced) {
+  WriteEditorStateFile(path, *window.memo);
+  const std::string written = ReadAll(path);
+  const auto holdForAMoment = [this] {
+    int writer = ::open(path.c_str(), O_RDWR);
+    EXPECT_EQ(::flock(writer, LOCK_EX), 0);
+    return std::thread([writer] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::close(writer);
+    });
+  };
+  std::thread other = holdForAMoment();
+  EditorWindow next;
+  EXPECT_NO_THROW(ReadEditorStateFile(path, *next.memo));
+  other.join();
+
+  window.memo->Lines().Add("more");
+  other = holdForAMoment();
+  EXPECT_NO_THROW(WriteEditorStateFile(path, *window.memo));
+  other.join();
+  EXPECT_NE(ReadAll(path), written);
+}
+
+TEST_F(EditorStateFileTest, AReadWhileAnotherCopyWritesSaysSo) {
+  WriteAll(path, "old");
+  int writer = ::open(path.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  try {
+    ReadEditorStateFile(path, *window.memo);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(),
+              "Cannot open file \"" + path + "\". Another copy of the program is writing the file");
+  }
+  ::close(writer);
 }
 
 // A disk that fills up part-way: the file-size limit makes the write stop short, as a full disk

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,8 @@ using namespace std::chrono_literals;
 constexpr auto Deadline = 60s;
 
 struct TXDisplay {
-  TXDisplay() : display(XOpenDisplay(nullptr)) {}
+  explicit TXDisplay(const std::string& name)
+      : display(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {}
   ~TXDisplay() {
     if (display) XCloseDisplay(display);
   }
@@ -49,8 +52,9 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
   return value;
 }
 
-// The shown top-level window of process `pid` that belongs to no other window.
-::Window FindMainWindow(Display* display, pid_t pid) {
+// A shown top-level window of process `pid` that belongs to no other window (`transient`
+// false), or one that does.
+::Window FindWindow(Display* display, pid_t pid, bool transient) {
   ::Window root, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
@@ -60,7 +64,8 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
     ::Window owner = 0;
     if (CardinalProperty(display, children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid) &&
         XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable && !XGetTransientForHint(display, children[i], &owner)) {
+        attributes.map_state == IsViewable &&
+        (XGetTransientForHint(display, children[i], &owner) != 0) == transient) {
       found = children[i];
     }
   }
@@ -73,6 +78,7 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
 TProgramCopy::TProgramCopy() {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
+  stateHome_ = folder_ / "state";
   program_ = folder_ / "brambleby";
   fs::copy_file(BRAMBLEBY_EXECUTABLE, program_);
 }
@@ -80,6 +86,7 @@ TProgramCopy::TProgramCopy() {
 TProgramCopy::TProgramCopy(std::filesystem::path installedProgram) {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
+  stateHome_ = folder_ / "state";
   program_ = std::move(installedProgram);
 }
 
@@ -157,7 +164,6 @@ fs::path TProgramCopy::StateFile() const {
 bool TProgramCopy::Install(std::string& why) {
   user_ = UserWithoutRoot(why);
   if (!user_) return false;
-  stateHome_ = folder_ / "state";
   fs::create_directory(stateHome_);
   fs::permissions(stateHome_, fs::perms::all);
   // Made while they can be, kept open for writing by whoever runs the copy.
@@ -184,8 +190,9 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
     dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
+    setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+    if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
     if (user_) {
-      setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
       // The web view keeps its caches and data under the home folder.
       setenv("HOME", stateHome_.c_str(), 1);
       if (!BecomeUser(*user_)) _exit(126);
@@ -200,13 +207,14 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
   }
 }
 
-bool TProgramCopy::Start() {
+bool TProgramCopy::Start(const std::string& display) {
+  display_ = display;
   Launch({}, true);
-  TXDisplay x;
+  TXDisplay x(display_);
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
   while (std::chrono::steady_clock::now() < end) {
-    window_ = FindMainWindow(x.display, pid_);
+    window_ = FindWindow(x.display, pid_, false);
     if (window_) return true;
     // A copy that could not start does not keep the test waiting.
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -218,8 +226,30 @@ bool TProgramCopy::Start() {
   return false;
 }
 
+bool TProgramCopy::WaitForBox() const {
+  TXDisplay x(display_);
+  const auto end = std::chrono::steady_clock::now() + Deadline;
+  while (x.display && std::chrono::steady_clock::now() < end) {
+    if (FindWindow(x.display, pid_, true)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+void TProgramCopy::Type(std::string_view text) const {
+  TXDisplay x(display_);
+  XSetInputFocus(x.display, window_, RevertToParent, CurrentTime);
+  for (char c : text) {
+    const KeySym symbol = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+    const KeyCode key = XKeysymToKeycode(x.display, symbol);
+    XTestFakeKeyEvent(x.display, key, True, CurrentTime);
+    XTestFakeKeyEvent(x.display, key, False, CurrentTime);
+  }
+  XSync(x.display, False);
+}
+
 std::string TProgramCopy::Caption() const {
-  TXDisplay x;
+  TXDisplay x(display_);
   Atom type;
   int format;
   unsigned long count, after;
@@ -233,7 +263,7 @@ std::string TProgramCopy::Caption() const {
 }
 
 std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
-  TXDisplay x;
+  TXDisplay x(display_);
   XClassHint hint{};
   if (!XGetClassHint(x.display, window_, &hint)) return {};
   std::pair<std::string, std::string> names{hint.res_name, hint.res_class};
@@ -243,7 +273,7 @@ std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
 }
 
 void TProgramCopy::RequestClose() const {
-  TXDisplay x;
+  TXDisplay x(display_);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window_;
@@ -259,8 +289,8 @@ void TProgramCopy::Signal(int signal) const {
   kill(pid_, signal);
 }
 
-std::optional<int> TProgramCopy::WaitForExit() {
-  const auto end = std::chrono::steady_clock::now() + Deadline;
+std::optional<int> TProgramCopy::WaitForExit(std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
   while (std::chrono::steady_clock::now() < end) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

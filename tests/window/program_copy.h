@@ -2,9 +2,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,8 @@
 #include "tests/unit/user_without_root.h"
 
 // A copy of the program in a folder of its own, run as a process of its own on the test's
-// display, as a user runs it: its state file lies beside the copy.
+// display (or another), as a user runs it: its state file lies beside the copy, and the user's
+// state folder is in the copy's folder too.
 class TProgramCopy {
  public:
   TProgramCopy();
@@ -25,13 +28,15 @@ class TProgramCopy {
 
   const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path StateFile() const;
+  // The program's folder in the user's state folder: where its rescue files go.
+  std::filesystem::path UserStateFolder() const { return stateHome_ / "brambleby"; }
 
   // Makes the copy an installed one: its folder may only be read, and it runs as a user without
   // root (as "nobody" when the tests run as root) whose state folder is one of the test's own.
   // False, with the reason in `why`, when no such user can be had.
   bool Install(std::string& why);
 
-  // Starts the copy with these arguments, on the test's display or with none, and returns at once.
+  // Starts the copy with these arguments, on its display or with none, and returns at once.
   void Launch(const std::vector<std::string>& arguments, bool withDisplay);
   // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
   void ReplaceExecutable() const;
@@ -43,17 +48,23 @@ class TProgramCopy {
   std::vector<std::string> ProgramFolderEntries() const;
   std::string ReadBesideProgram(const std::string& name) const;
 
-  // Starts the copy and waits until its main window shows; false if it never does.
-  bool Start();
+  // Starts the copy on `display` (none: the test's) and waits until its main window, or a box
+  // shown before it, shows; false if none ever does.
+  bool Start(const std::string& display = "");
   // The main window's caption.
   std::string Caption() const;
   // The main window's class: its instance name and its class name.
   std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
+  // Types letters, digits and spaces into the window that has the keyboard focus.
+  void Type(std::string_view text) const;
+  // Waits until a box shows over the main window; false if none does.
+  bool WaitForBox() const;
   void Signal(int signal) const;
-  // Waits for the process to end; its exit code, or nothing if it went on running or was killed.
-  std::optional<int> WaitForExit();
+  // Waits for the process to end; its exit code, or nothing if it went on running past the
+  // deadline or was killed.
+  std::optional<int> WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(60));
   // What the process wrote to stdout and to stderr.
   std::string Output() const;
   std::string ErrorOutput() const;
@@ -65,9 +76,11 @@ class TProgramCopy {
 
   std::filesystem::path folder_;
   std::filesystem::path program_;
-  // The installed copy's user and state home; none for a copy that keeps its state beside itself.
+  // The installed copy's user; none for a copy that keeps its state beside itself.
   std::optional<TUser> user_;
   std::filesystem::path stateHome_;
+  // The X display the copy runs on; empty: the test's.
+  std::string display_;
   // The nested folders below `folder_` that hold the copy; none when it lies in `folder_`.
   std::vector<std::string> deep_;
   pid_t pid_ = -1;

@@ -80,18 +80,6 @@ TEST_P(SessionEndTest, WritesTheEditorAndEndsTheProgram) {
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
 }
 
-TEST(SessionEndFailureTest, GoesToStandardErrorAndStillEndsTheProgram) {
-  TProgramCopy program;
-  std::filesystem::create_directory(program.StateFile());
-  ASSERT_TRUE(program.Start());
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.WaitForExit(), 0);
-  EXPECT_NE(program.ErrorOutput().find("brambleby: Cannot create file \"" +
-                                       program.StateFile().string() + "\". Is a directory.\n"),
-            std::string::npos)
-      << program.ErrorOutput();
-}
-
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, ::testing::Values(SIGTERM, SIGHUP),
                          [](const auto& signal) {
                            return signal.param == SIGTERM ? "SIGTERM" : "SIGHUP";

@@ -322,6 +322,57 @@ TEST_F(StateFileWindowTest, AStoredScrollBarsNoneRecordTakesTheBarsAway) {
   EXPECT_EQ(ReadAll(path).find("ScrollBars"), std::string::npos);
 }
 
+// Longer than the program waits after a change before it writes in the background, with room
+// for a busy machine.
+constexpr auto WellAfterTheDelay = 10000ms;
+
+TEST_F(StateFileWindowTest, ABackgroundWriteHoldsTheBytesThatACloseWouldWrite) {
+  Start().StateFile().Start();
+  // A line far longer than the screen shows as well.
+  Form().Memo1->SetText("typed 刷新\r\n" + std::string(20000, 'x') + "\r\nand more");
+  Form().Splitter1->MouseDown(289);
+  Form().Splitter1->MouseMove(200);
+  Form().Splitter1->MouseUp();
+  ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
+  const std::string closed = (folder / "closed.dat").string();
+  WriteEditorStateFile(closed, *Form().Memo1);
+  EXPECT_EQ(ReadAll(path), ReadAll(closed));
+  EXPECT_TRUE(ShownBoxes().empty());
+}
+
+TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsNoBoxAndIsTriedAgainAtTheNextChange) {
+  fs::create_directory(path);
+  Start().StateFile().Start();
+  Form().Memo1->SetText("first");
+  // The write has been tried when a write that the change would have started is over.
+  IterateUntil([&] { return Form().StateFile().Writing(); }, WellAfterTheDelay);
+  IterateUntil([&] { return !Form().StateFile().Writing(); });
+  EXPECT_TRUE(ShownBoxes().empty());
+  fs::remove(path);
+  Form().Memo1->SetText("second");
+  ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
+  IterateUntil([&] { return !Form().StateFile().Writing(); });
+  EditorWindow stored;
+  ReadEditorStateFile(path, *stored.memo);
+  EXPECT_EQ(stored.memo->Text(), "second\r\n");
+}
+
+TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWriteReplacesIt) {
+  WriteAll(path, "plain text, not a state file");
+  Start().StateFile().Start();
+  Form().Memo1->SetText("typed");
+  ASSERT_TRUE(IterateUntil([&] { return fs::exists(path + ".bak"); }, WellAfterTheDelay));
+  IterateUntil([&] { return !Form().StateFile().Writing(); });
+  EXPECT_EQ(ReadAll(path + ".bak"), "plain text, not a state file");
+  EditorWindow stored;
+  ReadEditorStateFile(path, *stored.memo);
+  EXPECT_EQ(stored.memo->Text(), "typed\r\n");
+  // Only once: the next close replaces the file alone.
+  WriteAll(path + ".bak", "kept");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path + ".bak"), "kept");
+}
+
 TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   Start().Memo1->SetText("typed before log-off\r\n");
   auto application = std::dynamic_pointer_cast<Gtk::Application>(Gio::Application::get_default());

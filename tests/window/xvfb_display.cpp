@@ -6,10 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
-#include <string>
 
-void StartXvfbIfNoDisplay() {
-  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+TXvfbServer StartXvfb() {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for Xvfb");
   const pid_t server = fork();
@@ -28,6 +26,11 @@ void StartXvfbIfNoDisplay() {
   while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
   close(pipeEnds[0]);
   if (server < 0 || number.empty()) throw std::runtime_error("Xvfb did not start");
-  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return {server, ":" + number};
+}
+
+void StartXvfbIfNoDisplay() {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+  setenv("DISPLAY", StartXvfb().display.c_str(), 1);
   setenv("GDK_BACKEND", "x11", 1);
 }

@@ -1,0 +1,97 @@
+#include "app/state_file_keeper.h"
+
+#include <glibmm/main.h>
+
+#include <memory>
+#include <utility>
+
+#include "components/memo_snapshot.h"
+#include "persistence/editor_state_file.h"
+#include "persistence/file_system.h"
+#include "widgets/gtk_edit_control.h"
+
+namespace {
+
+// Writes the snapshot to its file. A file that could not be read is first kept beside itself;
+// `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
+// is lost unseen.
+void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
+  if (unread) {
+    if (IsExistingFile(path)) BackUpEditorStateFile(path);
+    unread = false;
+  }
+  WriteEditorStateFile(path, snapshot.Memo());
+}
+
+}  // namespace
+
+TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path)
+    : memo_(memo), control_(control), path_(std::move(path)) {
+  control_.OnChange = [this] { Changed(); };
+  workerEnded_.connect([this] { WorkerEnded(); });
+}
+
+TStateFileKeeper::~TStateFileKeeper() {
+  control_.OnChange = nullptr;
+  delay_.disconnect();
+  if (worker_.joinable()) worker_.join();
+}
+
+void TStateFileKeeper::Write() {
+  Join();
+  TMemoSnapshot snapshot(memo_);
+  WriteSnapshot(path_(), snapshot, unread_);
+  schedule_.WrittenNow();
+  delay_.disconnect();
+}
+
+void TStateFileKeeper::WriteInBackground() {
+  if (worker_.joinable()) return;
+  try {
+    auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
+    worker_ = std::thread(
+        [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
+          // Whatever goes wrong here is tried again at the next change.
+          try {
+            WriteSnapshot(path, *snapshot, unread);
+          } catch (...) {
+          }
+          // The text's chunks may be the last copies: they go here rather than on the window's
+          // thread.
+          snapshot.reset();
+          stillUnread_ = unread;
+          ended_ = true;
+          workerEnded_.emit();
+        });
+    schedule_.WriteStarted();
+  } catch (...) {
+    // No snapshot or no thread (out of memory): as a failed write, tried again at the next change.
+  }
+}
+
+void TStateFileKeeper::Changed() {
+  if (!started_ || !schedule_.Changed()) return;
+  delay_ = Glib::signal_timeout().connect(
+      [this] {
+        DelayEnded();
+        return false;
+      },
+      static_cast<unsigned>(TWriteSchedule::Delay.count()));
+}
+
+void TStateFileKeeper::DelayEnded() {
+  if (schedule_.DelayEnded()) WriteInBackground();
+}
+
+void TStateFileKeeper::WorkerEnded() {
+  // A close may have taken in this write already.
+  if (ended_ && Join()) WriteInBackground();
+}
+
+bool TStateFileKeeper::Join() {
+  if (!worker_.joinable()) return false;
+  worker_.join();
+  ended_ = false;
+  unread_ = unread_ && stillUnread_;
+  return schedule_.WriteEnded();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glibmm/dispatcher.h>
+#include <sigc++/connection.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "persistence/write_schedule.h"
+
+class TGtkEditControl;
+class TMemo;
+
+// Keeps the editor's state file current while the program runs: a while after the text or a
+// stored setting changes, the editor is written exactly as a close would write it then. The
+// window's thread only takes a snapshot; the writing happens on a thread of its own, so that
+// typing never waits for it. A failed background write shows nothing and is tried again at the
+// next change. The same rule holds for every write: a state file that could not be read at
+// start is kept as ".bak" before the first write that replaces it.
+class TStateFileKeeper {
+ public:
+  using TPath = std::function<std::string()>;
+  TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path);
+  ~TStateFileKeeper();
+  TStateFileKeeper(const TStateFileKeeper&) = delete;
+  TStateFileKeeper& operator=(const TStateFileKeeper&) = delete;
+
+  // The file at the path could not be read (true while a read is under way).
+  void SetUnread(bool unread) { unread_ = unread; }
+  // Changes from now on are written in the background.
+  void Start() { started_ = true; }
+  // Writes the editor now, on this thread, after the background write in flight, if any; fails
+  // as the write fails.
+  void Write();
+  // Starts a background write unless one is in flight.
+  void WriteInBackground();
+  bool Writing() const { return worker_.joinable(); }
+
+ private:
+  void Changed();
+  void DelayEnded();
+  void WorkerEnded();
+  // Waits for the background write in flight and takes in what it did; true when the next one
+  // is due.
+  bool Join();
+
+  TMemo& memo_;
+  TGtkEditControl& control_;
+  TPath path_;
+  bool unread_ = false;
+  bool started_ = false;
+  TWriteSchedule schedule_;
+  sigc::connection delay_;
+  Glib::Dispatcher workerEnded_;
+  std::thread worker_;
+  // Set by the worker before it ends; read once it has been joined.
+  std::atomic<bool> ended_ = false;
+  bool stillUnread_ = false;
+};

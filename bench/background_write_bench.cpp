@@ -1,0 +1,185 @@
+// The state file kept current while the user types, in the real window with an editor of about
+// 10 MB: the main thread's time for one background write (snapshot, hand-over, taking in the
+// result) beside the least a write on another thread costs it (a plain thread that writes and
+// flushes the same bytes, its end waited for in the loop); and a keystroke's time to the screen
+// while a background write runs beside one while none does. Each iteration measures both of a
+// pair in turn; the counters give their medians.
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <gdkmm/frameclock.h>
+#include <glibmm/dispatcher.h>
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_form.h"
+#include "bench/editor_text.h"
+#include "bench/interleaved.h"
+#include "persistence/editor_state_file.h"
+#include "tests/window/x_input.h"
+#include "tests/window/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int LineCount = 100000;
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void RunPending() {
+  auto context = Glib::MainContext::get_default();
+  while (context->pending()) context->iteration(false);
+}
+
+// Runs the loop, blocking between events, until `done` holds.
+template <class Done>
+void IterateUntil(Done done) {
+  auto context = Glib::MainContext::get_default();
+  while (!done()) context->iteration(true);
+}
+
+// The shown main window, its state file in a folder of its own, the editor holding the text and
+// the keyboard focus.
+struct TWorld {
+  TWorld() {
+    StartXvfbIfNoDisplay();
+    application = Gtk::Application::create("org.brambleby.BackgroundWriteBench",
+                                           Gio::Application::Flags::NON_UNIQUE);
+    application->register_application();
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    path = (folder / "brambleby.dat").string();
+    form = CreateMainForm([this] { return path; });
+    form->Show();
+    form->Memo1->SetText(EditorText(LineCount));
+    IterateUntil([this] { return form->Window().get_mapped(); });
+    FocusWindow(form->Window());
+    IterateUntil([this] { return form->Window().is_active(); });
+    RunPending();
+    WriteEditorStateFile(path, *form->Memo1);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    g_signal_connect(form->EditControl().View().get_buffer()->gobj(), "changed",
+                     G_CALLBACK(+[](GtkTextBuffer*, gpointer world) {
+                       static_cast<TWorld*>(world)->changed = true;
+                     }),
+                     this);
+    g_signal_connect(form->Window().get_frame_clock()->gobj(), "after-paint",
+                     G_CALLBACK(+[](GdkFrameClock*, gpointer world) {
+                       auto* self = static_cast<TWorld*>(world);
+                       if (self->changed) self->painted = true;
+                     }),
+                     this);
+  }
+  ~TWorld() {
+    form.reset();
+    fs::remove_all(folder);
+  }
+
+  // The main thread's seconds for one background write of the editor, from its start until its
+  // end has been taken in; `wall` collects the seconds on the clock.
+  double BackgroundWrite(std::vector<double>& wall) {
+    double spent = 0;
+    wall.push_back(Seconds([&] {
+      const double start = ThreadSeconds();
+      form->StateFile().WriteInBackground();
+      IterateUntil([this] { return !form->StateFile().Writing(); });
+      spent = ThreadSeconds() - start;
+    }));
+    return spent;
+  }
+
+  // The same for a bare thread that writes and flushes the file's bytes.
+  double PlainThreadWrite() {
+    const std::string plain = (folder / "plain.dat").string();
+    bool ended = false;
+    Glib::Dispatcher done;
+    done.connect([&ended] { ended = true; });
+    const double start = ThreadSeconds();
+    std::thread writer([&] {
+      const int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        if (write(fd, bytes.data(), bytes.size()) > 0) fsync(fd);
+        close(fd);
+      }
+      done.emit();
+    });
+    IterateUntil([&ended] { return ended; });
+    writer.join();
+    return ThreadSeconds() - start;
+  }
+
+  // Seconds from a key going to the X server until the window has drawn the text it typed.
+  double Keystroke(unsigned key) {
+    changed = false;
+    painted = false;
+    return Seconds([&] {
+      FakeKey(form->Window(), key, {});
+      IterateUntil([this] { return painted; });
+    });
+  }
+
+  Glib::RefPtr<Gtk::Application> application;
+  fs::path folder;
+  std::string path;
+  std::unique_ptr<TForm1> form;
+  std::string bytes;
+  bool changed = false;
+  bool painted = false;
+};
+
+TWorld& World() {
+  static TWorld world;
+  return world;
+}
+
+// The figure is the background write's; the floor is the plain thread's. "wall_ms" is the
+// background write's median on the clock.
+void BM_MainThreadTimeOfABackgroundWrite(benchmark::State& state) {
+  TWorld& world = World();
+  std::vector<double> wall;
+  RunInterleaved(
+      state, [&] { return world.BackgroundWrite(wall); }, [&] { return world.PlainThreadWrite(); });
+  state.counters["wall_ms"] = 1000 * Median(wall);
+}
+
+// The figure is a keystroke while a background write runs; the floor is the next keystroke, with
+// no write. The keys type a letter and take it back, so the text stays as it was.
+void BM_KeystrokeWhileABackgroundWriteRuns(benchmark::State& state) {
+  TWorld& world = World();
+  int writesDoneFirst = 0;
+  RunInterleaved(
+      state,
+      [&] {
+        world.form->StateFile().WriteInBackground();
+        const double seconds = world.Keystroke(XK_a);
+        if (!world.form->StateFile().Writing()) ++writesDoneFirst;
+        IterateUntil([&world] { return !world.form->StateFile().Writing(); });
+        return seconds;
+      },
+      [&] { return world.Keystroke(XK_BackSpace); });
+  // Keystrokes drawn only after the write had ended, which then did not overlap it throughout.
+  state.counters["writes_done_first"] = writesDoneFirst;
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainThreadTimeOfABackgroundWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KeystrokeWhileABackgroundWriteRuns)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "components/component.h"
+#include "components/memo.h"
+#include "components/memory_edit_control.h"
+#include "components/shared_text.h"
+
+// The editor as it stands, apart from the window: a memo of its own with the editor's stored
+// settings, its context menu a stand-in of the same names, its text shared with the edit
+// control's copy. Taking one costs next to nothing; another thread may then write it, as it
+// touches nothing of the window.
+class TMemoSnapshot {
+ public:
+  explicit TMemoSnapshot(TMemo& memo);
+  TMemoSnapshot(const TMemoSnapshot&) = delete;
+  TMemoSnapshot& operator=(const TMemoSnapshot&) = delete;
+
+  // The copy, to be written. The text goes into it at the first call, on the thread that writes,
+  // so that taking the snapshot copies none of it.
+  TMemo& Memo();
+
+ private:
+  TComponent* StandIn(TComponent& menu);
+
+  TSharedText text_;
+  TMemoryEditControl control_;
+  bool filled_ = false;
+  // A reference is written with the names of the menu and of its owner, so the stand-in menu's
+  // owner bears the name of the real one's.
+  TComponent menuOwner_{nullptr};
+  std::unique_ptr<TMemo> memo_;
+};

@@ -1,0 +1,30 @@
+#include "persistence/locked_file.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Enough for another copy to write a large editor's file and flush it to disk.
+constexpr std::chrono::milliseconds WaitForAnotherCopy{200};
+
+TOpenedFile OpenAndLock(int folderFd, const std::string& name, int flags, int lock) {
+  TOpenedFile file = OpenRegularFile(folderFd, name, flags);
+  if (file.error == 0 && ::flock(file.handle.Get(), lock | LOCK_NB) != 0) {
+    file.error = errno;
+    file.handle = TFileHandle();
+  }
+  return file;
+}
+
+}  // namespace
+
+TOpenedFile OpenLockedFile(int folderFd, const std::string& name, int flags, int lock) {
+  TOpenedFile file = OpenAndLock(folderFd, name, flags, lock);
+  if (file.error != EWOULDBLOCK) return file;
+  std::this_thread::sleep_for(WaitForAnotherCopy);
+  return OpenAndLock(folderFd, name, flags, lock);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "persistence/regular_file.h"
+
+// Opens the existing regular file `name` as OpenRegularFile does and takes the lock `lock`
+// (LOCK_SH to read, LOCK_EX to write) on it. Another copy of the program holds a lock only for
+// the moment of a write, so a lock that is held is tried for once more after a short while, on
+// the file opened anew: that write may have put a new file in its place. The error is
+// EWOULDBLOCK when the lock is still held then.
+TOpenedFile OpenLockedFile(int folderFd, const std::string& name, int flags, int lock);

@@ -1,0 +1,29 @@
+#include "persistence/write_schedule.h"
+
+bool TWriteSchedule::Changed() {
+  if (delaying_ || due_) return false;
+  delaying_ = true;
+  return true;
+}
+
+bool TWriteSchedule::DelayEnded() {
+  delaying_ = false;
+  due_ = writing_;
+  return !writing_;
+}
+
+void TWriteSchedule::WriteStarted() {
+  writing_ = true;
+}
+
+bool TWriteSchedule::WriteEnded() {
+  writing_ = false;
+  const bool next = due_;
+  due_ = false;
+  return next;
+}
+
+void TWriteSchedule::WrittenNow() {
+  delaying_ = false;
+  due_ = false;
+}

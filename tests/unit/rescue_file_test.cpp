@@ -1,0 +1,73 @@
+#include "persistence/rescue_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "persistence/stream_errors.h"
+#include "state_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "rescued-2025-01-31-14-05-09.txt", perhaps with "-2" or more before ".txt".
+bool NamedWithDateAndTime(const std::string& name) {
+  const std::string shape = "rescued-0000-00-00-00-00-00";
+  if (name.size() < shape.size() + 4 || !name.ends_with(".txt")) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (shape[i] == '0' ? !digit : name[i] != shape[i]) return false;
+  }
+  const std::string rest = name.substr(shape.size(), name.size() - shape.size() - 4);
+  return rest.empty() || (rest.size() > 1 && rest[0] == '-' &&
+                          rest.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
+// The user's state folder points into the test's own.
+class RescueFileTest : public ::testing::Test, public TStateFolder {
+ protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("XDG_STATE_HOME")) oldStateHome_ = old;
+    setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldStateHome_)
+      setenv("XDG_STATE_HOME", oldStateHome_->c_str(), 1);
+    else
+      unsetenv("XDG_STATE_HOME");
+  }
+
+ private:
+  std::optional<std::string> oldStateHome_;
+};
+
+TEST_F(RescueFileTest, KeepsTheTextInANewFileNamedWithTheTimeForTheUserAlone) {
+  const std::string first = WriteRescueFile("brambleby", "typed\r\ntext 刷新");
+  const std::string second = WriteRescueFile("brambleby", "more");
+  EXPECT_EQ(fs::path(first).parent_path(), folder / "state" / "brambleby");
+  EXPECT_TRUE(NamedWithDateAndTime(fs::path(first).filename().string())) << first;
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ReadAll(first), "typed\r\ntext 刷新");
+  EXPECT_EQ(ReadAll(second), "more");
+  EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(folder / "state" / "brambleby").permissions(), fs::perms::owner_all);
+}
+
+TEST_F(RescueFileTest, AFolderThatCannotBeMadeFailsWithItsPath) {
+  WriteAll(folder / "state", "a file where the folder would go");
+  try {
+    WriteRescueFile("brambleby", "text");
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file \"" + (folder / "state" / "brambleby").string() +
+                                   "\". Not a directory");
+  }
+}
+
+}  // namespace

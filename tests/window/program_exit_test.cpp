@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "persistence/editor_state_file.h"
+#include "tests/unit/editor_fixture.h"
+#include "tests/unit/state_folder.h"
+#include "tests/window/program_copy.h"
+#include "tests/window/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Longer than the program waits after a change before it writes.
+constexpr auto LongerThanTheDelay = 3s;
+// A way out ends the program within a second; this much leaves room for a busy machine.
+constexpr auto Soon = 5000ms;
+
+// Which file, as of when: a write puts a new file in place of the old, with an inode of its own.
+struct TFileStamp {
+  ino_t inode;
+  long seconds, nanoseconds;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+std::optional<TFileStamp> Stamp(const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return TFileStamp{info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// Waits for the file to be there, but no longer than a slow machine could need.
+bool WaitForFile(const fs::path& path) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The text of the editor that the state file holds.
+std::string StoredText(const fs::path& path) {
+  EditorWindow stored;
+  ReadEditorStateFile(path.string(), *stored.memo);
+  return stored.memo->Text();
+}
+
+std::string TemplateText() {
+  std::string text;
+  for (std::string_view line : TemplateLines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// The template with "typed" where the cursor stands at first, at its end; the text comes back
+// line by line, each with its line break.
+const std::string TypedAfterTheTemplate = TemplateText() + "typed\r\n";
+
+// The copy shows the editor again with the caption of a start from the file.
+void ExpectTheNextStartReadsIt(TProgramCopy& program) {
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill) {
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start());
+  std::this_thread::sleep_for(LongerThanTheDelay);
+  EXPECT_FALSE(fs::exists(program.StateFile())) << "written before anything changed";
+
+  program.Type("typed");
+  ASSERT_TRUE(WaitForFile(program.StateFile()));
+  const auto written = Stamp(program.StateFile());
+  std::this_thread::sleep_for(LongerThanTheDelay);
+  EXPECT_EQ(Stamp(program.StateFile()), written) << "written again while nothing changed";
+  EXPECT_EQ(program.ProgramFolderEntries(),
+            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
+
+  program.Signal(SIGKILL);
+  EXPECT_EQ(program.WaitForExit(), std::nullopt);
+  EXPECT_EQ(StoredText(program.StateFile()), TypedAfterTheTemplate);
+  ExpectTheNextStartReadsIt(program);
+}
+
+TEST(ProgramExitTest, ALostDisplayWritesTheEditorAndEndsTheProgram) {
+  const TXvfbServer server = StartXvfb();
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start(server.display));
+  program.Type("typed");
+  // The write that follows the typing shows that the typing has arrived.
+  ASSERT_TRUE(WaitForFile(program.StateFile()));
+  const auto written = Stamp(program.StateFile());
+
+  kill(server.pid, SIGKILL);
+  waitpid(server.pid, nullptr, 0);
+  EXPECT_EQ(program.WaitForExit(Soon), 0);
+  EXPECT_NE(Stamp(program.StateFile()), written) << "not written when the display went";
+  EXPECT_EQ(StoredText(program.StateFile()), TypedAfterTheTemplate);
+  ExpectTheNextStartReadsIt(program);
+}
+
+TEST(ProgramExitTest, SigtermWhileTheBoxAtStartIsOpenWritesTheEditorAndEndsTheProgram) {
+  TProgramCopy program;
+  WriteAll(program.StateFile(), "plain text, not a state file");
+  // The box shows before the window, on its own.
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "brambleby");
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(Soon), 0);
+  EXPECT_EQ(StoredText(program.StateFile()), "Memo1\r\n");
+  EXPECT_EQ(ReadAll(program.StateFile().string() + ".bak"), "plain text, not a state file");
+}
+
+TEST(ProgramExitTest, SigtermWhileTheBoxOfAFailedCloseIsOpenWritesTheEditorAndEndsTheProgram) {
+  TProgramCopy program;
+  fs::create_directory(program.StateFile());
+  ASSERT_TRUE(program.Start());
+  program.RequestClose();
+  ASSERT_TRUE(program.WaitForBox());
+  fs::remove(program.StateFile());
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(Soon), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+}
+
+TEST(ProgramExitTest, ALastWriteThatFailsLeavesTheTextInARescueFileAndAFailingStatus) {
+  TProgramCopy program;
+  fs::create_directory(program.StateFile());
+  ASSERT_TRUE(program.Start());
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(Soon), 1);
+  const std::vector<std::string> rescued = Names(program.UserStateFolder());
+  ASSERT_EQ(rescued.size(), 1u);
+  const fs::path rescue = program.UserStateFolder() / rescued[0];
+  EXPECT_EQ(ReadAll(rescue), TemplateText());
+  const std::string errors = program.ErrorOutput();
+  EXPECT_NE(errors.find("brambleby: Cannot create file \"" + program.StateFile().string() +
+                        "\". Is a directory.\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("brambleby: The editor's text is kept in " + rescue.string() + "\n"),
+            std::string::npos)
+      << errors;
+}
+
+}  // namespace
