@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,7 @@ TProgramCopy::~TProgramCopy() {
   fs::remove_all(folder_);
 }
 
-bool TProgramCopy::Start() {
+bool TProgramCopy::Start(const std::vector<std::pair<std::string, std::string>>& environment) {
   const std::string program = (folder_ / "brambleby").string();
   const std::string errors = (folder_ / "stderr.txt").string();
   pid_ = fork();
@@ -88,6 +89,7 @@ bool TProgramCopy::Start() {
     int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -126,6 +128,15 @@ void TProgramCopy::RequestClose() const {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(x.display, window_, False, NoEventMask, &event);
+  XFlush(x.display);
+}
+
+void TProgramCopy::PressKey(unsigned keysym) const {
+  TXDisplay x;
+  XSetInputFocus(x.display, window_, RevertToParent, CurrentTime);
+  const KeyCode key = XKeysymToKeycode(x.display, keysym);
+  XTestFakeKeyEvent(x.display, key, True, CurrentTime);
+  XTestFakeKeyEvent(x.display, key, False, CurrentTime);
   XFlush(x.display);
 }
 
