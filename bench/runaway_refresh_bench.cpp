@@ -1,0 +1,114 @@
+// From N1Click on a page whose script never returns to the new page's load-finished, beside
+// N1Click on an idle page, taken in turn in the same run so that both see the same machine.
+// Runs on the display it finds, or on its own virtual one.
+#include <benchmark/benchmark.h>
+#include <glibmm/main.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_form.h"
+#include "tests/window/process_tree.h"
+#include "tests/window/xvfb_display.h"
+
+namespace {
+
+constexpr char IdlePage[] = "<p>idle</p>";
+constexpr char LoopingPage[] = "<p>held</p><script>for (;;);</script>";
+constexpr char NewPage[] = "<p>new</p>";
+
+class TRunawayRig {
+ public:
+  TRunawayRig() {
+    StartXvfbIfNoDisplay();
+    application_ = CreateApplication();
+    application_->register_application();
+    form_ = ShowMainWindow(*application_);
+    g_signal_connect(View(), "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer rig) {
+                       auto* self = static_cast<TRunawayRig*>(rig);
+                       if (event == WEBKIT_LOAD_COMMITTED) ++self->committed_;
+                       if (event == WEBKIT_LOAD_FINISHED) ++self->finished_;
+                     }),
+                     this);
+    Iterate([&] { return finished_ > 0; });
+  }
+
+  // Shows `page` and returns once it stands: loaded, or (a page that loops while parsed)
+  // computing for a tenth of a second.
+  void Show(const char* page, bool loops) {
+    const int committed = committed_, finished = finished_;
+    Refresh(page);
+    if (!loops) {
+      Iterate([&] { return finished_ > finished; });
+      return;
+    }
+    Iterate([&] { return committed_ > committed; });
+    const std::vector<pid_t> processes = PageProcesses();
+    const long start = processes.empty() ? 0 : ProcessorTime(processes[0]);
+    Iterate([&] { return ProcessorTime(processes[0]) - start >= sysconf(_SC_CLK_TCK) / 10; });
+  }
+
+  // The seconds from the refresh to the new page's load-finished.
+  double TimeRefresh() {
+    const int finished = finished_;
+    const auto start = std::chrono::steady_clock::now();
+    Refresh(NewPage);
+    Iterate([&] { return finished_ > finished; });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  WebKitWebView* View() { return form_->WebBrowser1->View(); }
+
+  void Refresh(const char* text) {
+    form_->Memo1->SetText(text);
+    // A user refreshes a text on screen: the editor has laid it out.
+    Iterate([] { return !Glib::MainContext::get_default()->pending(); });
+    form_->N1Click(form_->N1);
+  }
+
+  template <class TDone>
+  static void Iterate(TDone done) {
+    auto context = Glib::MainContext::get_default();
+    while (!done()) context->iteration(false);
+  }
+
+  Glib::RefPtr<Gtk::Application> application_;
+  std::unique_ptr<TForm1> form_;
+  int committed_ = 0;
+  int finished_ = 0;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_RefreshLoopingBesideIdle(benchmark::State& state) {
+  static TRunawayRig rig;
+  std::vector<double> idle, looping;
+  for (auto _ : state) {
+    rig.Show(IdlePage, false);
+    idle.push_back(rig.TimeRefresh());
+    rig.Show(LoopingPage, true);
+    looping.push_back(rig.TimeRefresh());
+    state.SetIterationTime(idle.back() + looping.back());
+  }
+  state.counters["idle_ms"] = Median(idle) * 1000;
+  state.counters["looping_ms"] = Median(looping) * 1000;
+  state.counters["more_ms"] = (Median(looping) - Median(idle)) * 1000;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RefreshLoopingBesideIdle)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
+
+BENCHMARK_MAIN();
