@@ -1,12 +1,11 @@
 #include <X11/keysym.h>
+#include <gdkmm/frameclock.h>
 #include <pango/pango.h>
 
 #include <string>
 
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/widget_bounds.h"
-
-#include <gdkmm/frameclock.h>
 
 namespace {
 
