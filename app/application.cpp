@@ -1,5 +1,10 @@
 #include "app/application.h"
 
+#include <gtkmm/init.h>
+
+#include <utility>
+
+#include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
 #include "app/session_end.h"
@@ -22,23 +27,28 @@ void CatchEscapedErrors() {
 }
 
 Glib::RefPtr<Gtk::Application> CreateApplication() {
-  auto application = Gtk::Application::create(ApplicationId, Gio::Application::Flags::NON_UNIQUE);
+  // Not Gtk::Application::create: that opens the display at once, and --help and --version must
+  // work without one. GTK starts with the application instead, after the command line.
+  Gtk::init_gtkmm_internals();
+  auto application = Glib::wrap(gtk_application_new(ApplicationId, G_APPLICATION_NON_UNIQUE));
   brambleby_resources_register_resource();
   CatchEscapedErrors();
   return application;
 }
 
-std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application) {
+std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
+                                       std::function<std::string()> stateFilePath) {
   Gtk::Window::set_default_icon_name(ApplicationId);
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
-  std::unique_ptr<TForm1> form = CreateMainForm();
+  std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
   application.add_window(form->Window());
   form->Show();
   return form;
 }
 
-int RunApplication() {
+int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
+  HandleCommandLine(*application);
   std::unique_ptr<TForm1> form;
   const TSessionEnd sessionEnd(*application, [&form] { return form.get(); });
   int exitCode = 0;
@@ -51,8 +61,7 @@ int RunApplication() {
       exitCode = 1;
     }
   });
-  // The command line is not read: no argument reaches the application.
-  const int status = application->run(0, nullptr);
+  const int status = application->run(argc, argv);
   form.reset();
   return exitCode != 0 ? exitCode : status;
 }

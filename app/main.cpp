@@ -1,5 +1,5 @@
 #include "app/application.h"
 
-int main() {
-  return RunApplication();
+int main(int argc, char* argv[]) {
+  return RunApplication(argc, argv);
 }

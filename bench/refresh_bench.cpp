@@ -1,13 +1,14 @@
 // From N1Click to the web view's load-finished, against a bare webkit_web_view_load_bytes of the
-// same bytes in the same web view. Runs on the display it finds, or on its own virtual one.
+// same bytes in the same web view, the two interleaved. Runs on the display it finds, or on its own
+// virtual one.
 #include <benchmark/benchmark.h>
 #include <glibmm/main.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "bench/interleaved.h"
 #include "tests/window/page_scripts.h"
 #include "tests/window/xvfb_display.h"
 
@@ -47,15 +48,14 @@ class TRefreshRig {
   }
   WebKitWebView* View() { return form_->WebBrowser1->View(); }
 
-  // Runs `load` and returns the seconds until the load it starts has finished. Each benchmark
-  // loads its page once untimed first, so that neither pays for the web process's warming up.
+  // Runs `load` and returns the seconds until the load it starts has finished.
   template <class TLoad>
   double TimeLoad(TLoad load) {
     const int before = finished_;
-    const auto start = std::chrono::steady_clock::now();
-    load();
-    WaitForLoad(before);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Seconds([&] {
+      load();
+      WaitForLoad(before);
+    });
   }
 
  private:
@@ -74,42 +74,37 @@ TRefreshRig& Rig() {
   return rig;
 }
 
-void BM_N1Click(benchmark::State& state, std::int64_t size) {
-  TRefreshRig& rig = Rig();
-  rig.Form().Memo1->SetText(PageOfSize(static_cast<std::size_t>(size)));
-  rig.Settle();
-  auto refresh = [&] { rig.Form().N1Click(rig.Form().N1); };
-  rig.TimeLoad(refresh);
-  for (auto _ : state) state.SetIterationTime(rig.TimeLoad(refresh));
-  state.SetBytesProcessed(state.iterations() * size);
-}
-
-// The same with the page scrolled to its middle: each refresh carries the position over, so the
-// hand-over must not wait for it.
-void BM_N1ClickScrolled(benchmark::State& state, std::int64_t size) {
-  TRefreshRig& rig = Rig();
-  rig.Form().Memo1->SetText(PageOfSize(static_cast<std::size_t>(size)));
-  rig.Settle();
-  auto refresh = [&] { rig.Form().N1Click(rig.Form().N1); };
-  rig.TimeLoad(refresh);
-  RunInTestWorld(rig.View(),
-                 "scrollTo(0, document.scrollingElement.scrollHeight / 2);"
-                 "await new Promise(requestAnimationFrame);");
-  for (auto _ : state) state.SetIterationTime(rig.TimeLoad(refresh));
-  state.SetBytesProcessed(state.iterations() * size);
-}
-
-void BM_BareLoadBytes(benchmark::State& state, std::int64_t size) {
+// Each refresh is interleaved with a bare webkit_web_view_load_bytes of the same bytes in the same
+// web view, the floor. Each loads once untimed first, so that neither pays for the web process's
+// warming up.
+void BM_N1Click(benchmark::State& state, std::int64_t size, bool scrolled) {
   TRefreshRig& rig = Rig();
   const std::string page = PageOfSize(static_cast<std::size_t>(size));
+  rig.Form().Memo1->SetText(page);
   rig.Settle();
-  auto load = [&] {
+  auto refresh = [&] { rig.Form().N1Click(rig.Form().N1); };
+  auto bareLoad = [&] {
     GBytes* bytes = g_bytes_new_static(page.data(), page.size());
     webkit_web_view_load_bytes(rig.View(), bytes, "text/html", nullptr, "about:blank");
     g_bytes_unref(bytes);
   };
-  rig.TimeLoad(load);
-  for (auto _ : state) state.SetIterationTime(rig.TimeLoad(load));
+  rig.TimeLoad(bareLoad);
+  rig.TimeLoad(refresh);
+  // Scrolled to its middle, each refresh carries the position over, and the hand-over must not
+  // wait for it; the bare load that follows drops it, so it is scrolled again before each.
+  auto scroll = [&] {
+    if (!scrolled) return;
+    RunInTestWorld(rig.View(),
+                   "scrollTo(0, document.scrollingElement.scrollHeight / 2);"
+                   "await new Promise(requestAnimationFrame);");
+  };
+  RunInterleaved(
+      state,
+      [&] {
+        scroll();
+        return rig.TimeLoad(refresh);
+      },
+      [&] { return rig.TimeLoad(bareLoad); });
   state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -122,21 +117,13 @@ constexpr TPageSize PageSizes[] = {{"10KB", 10 << 10}, {"1MB", 1 << 20}, {"10MB"
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each size's set runs side by side, so that both see the same state of the machine.
   for (const TPageSize& size : PageSizes) {
-    for (auto* benchmark :
-         {benchmark::RegisterBenchmark((std::string("N1Click/") + size.name).c_str(), BM_N1Click,
-                                       size.bytes),
-          benchmark::RegisterBenchmark((std::string("N1ClickScrolled/") + size.name).c_str(),
-                                       BM_N1ClickScrolled, size.bytes),
-          benchmark::RegisterBenchmark((std::string("BareLoadBytes/") + size.name).c_str(),
-                                       BM_BareLoadBytes, size.bytes)}) {
-      // The web process's time varies from load to load: repeat, and compare the medians.
-      benchmark->UseManualTime()
+    for (const bool scrolled : {false, true}) {
+      const std::string name = std::string(scrolled ? "N1ClickScrolled/" : "N1Click/") + size.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_N1Click, size.bytes, scrolled)
+          ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->MinTime(2)
-          ->Repetitions(3)
-          ->ReportAggregatesOnly(true);
+          ->MinTime(2);
     }
   }
   benchmark::Initialize(&argc, argv);

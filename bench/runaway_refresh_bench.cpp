@@ -1,17 +1,15 @@
 // From N1Click on a page whose script never returns to the new page's load-finished, beside
-// N1Click on an idle page, taken in turn in the same run so that both see the same machine.
-// Runs on the display it finds, or on its own virtual one.
+// N1Click on an idle page (the floor), interleaved. Runs on the display it finds, or on its own
+// virtual one.
 #include <benchmark/benchmark.h>
 #include <glibmm/main.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "bench/interleaved.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/xvfb_display.h"
 
@@ -55,11 +53,13 @@ class TRunawayRig {
 
   // The seconds from the refresh to the new page's load-finished.
   double TimeRefresh() {
+    form_->Memo1->SetText(NewPage);
+    Settle();
     const int finished = finished_;
-    const auto start = std::chrono::steady_clock::now();
-    Refresh(NewPage);
-    Iterate([&] { return finished_ > finished; });
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Seconds([&] {
+      form_->N1Click(form_->N1);
+      Iterate([&] { return finished_ > finished; });
+    });
   }
 
  private:
@@ -67,9 +67,13 @@ class TRunawayRig {
 
   void Refresh(const char* text) {
     form_->Memo1->SetText(text);
-    // A user refreshes a text on screen: the editor has laid it out.
-    Iterate([] { return !Glib::MainContext::get_default()->pending(); });
+    Settle();
     form_->N1Click(form_->N1);
+  }
+
+  // A user refreshes a text on screen: the editor has laid it out.
+  static void Settle() {
+    Iterate([] { return !Glib::MainContext::get_default()->pending(); });
   }
 
   template <class TDone>
@@ -84,31 +88,22 @@ class TRunawayRig {
   int finished_ = 0;
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void BM_RefreshLoopingBesideIdle(benchmark::State& state) {
+void BM_RefreshOfALoopingPage(benchmark::State& state) {
   static TRunawayRig rig;
-  std::vector<double> idle, looping;
-  for (auto _ : state) {
-    rig.Show(IdlePage, false);
-    idle.push_back(rig.TimeRefresh());
-    rig.Show(LoopingPage, true);
-    looping.push_back(rig.TimeRefresh());
-    state.SetIterationTime(idle.back() + looping.back());
-  }
-  state.counters["idle_ms"] = Median(idle) * 1000;
-  state.counters["looping_ms"] = Median(looping) * 1000;
-  state.counters["more_ms"] = (Median(looping) - Median(idle)) * 1000;
+  RunInterleaved(
+      state,
+      [&] {
+        rig.Show(LoopingPage, true);
+        return rig.TimeRefresh();
+      },
+      [&] {
+        rig.Show(IdlePage, false);
+        return rig.TimeRefresh();
+      });
 }
 
 }  // namespace
 
-BENCHMARK(BM_RefreshLoopingBesideIdle)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(21);
+BENCHMARK(BM_RefreshOfALoopingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 BENCHMARK_MAIN();

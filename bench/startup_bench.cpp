@@ -1,131 +1,236 @@
-// From process start to the window shown with the editor ready, against a minimal GTK 4 window
-// holding a WebKit view, in the same run. Each start is a fresh process: this program again, told
-// which window to bring up, reporting through a pipe once the window has been drawn.
+// Starts of the program beside starts of its floor (startup_floor: a plain text view and a web
+// view given the same text by one gtk_text_buffer_set_text), alternating, each a fresh process:
+// with the template (no state file), and with a state file of 10 MB and of 100 MB. For each: the
+// time until the window is drawn, the time until the UI process's CPU is quiet (the layout of the
+// text that follows the first frame included), the CPU time it took and its peak memory.
 #include <benchmark/benchmark.h>
-#include <gtkmm/application.h>
-#include <gtkmm/window.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <webkit/webkit.h>
 
 #include <chrono>
 #include <cstring>
-#include <functional>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/main_form.h"
+#include "bench/drawn_report.h"
+#include "bench/editor_text.h"
+#include "bench/interleaved.h"
 #include "tests/window/xvfb_display.h"
 
 namespace {
 
-constexpr char ChildFlag[] = "--start=";
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
 
-// Once the shown `window` has been drawn with `ready` holding, writes one byte to `fd` and ends
-// the loop.
-void ReportWhenDrawn(Gtk::Window& window, Gtk::Application& application, int fd,
-                     std::function<bool()> ready) {
-  struct TReport {
-    Gtk::Window* window;
-    Gtk::Application* application;
-    int fd;
-    std::function<bool()> ready;
-  };
-  g_signal_connect_data(
-      gdk_surface_get_frame_clock(window.get_surface()->gobj()), "after-paint",
-      G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
-        auto* report = static_cast<TReport*>(data);
-        if (report->fd < 0 || !report->window->get_mapped() || !report->ready()) return;
-        const char byte = 1;
-        if (write(report->fd, &byte, 1) != 1) _exit(2);
-        close(report->fd);
-        report->fd = -1;
-        report->application->quit();
-      }),
-      new TReport{&window, &application, fd, std::move(ready)},
-      +[](gpointer data, GClosure*) { delete static_cast<TReport*>(data); }, GConnectFlags{});
-}
+constexpr char StartFlag[] = "--start=";
+constexpr char WriteFlag[] = "--write-state=";
 
-int StartBrambleby(int fd) {
+// The CPU is quiet once the process has used at most this much of it in this long.
+constexpr auto QuietWindow = std::chrono::milliseconds(500);
+constexpr long QuietTicks = 2;
+constexpr auto SampleEvery = std::chrono::milliseconds(10);
+
+int StartBrambleby(int fd, const std::string& statePath) {
   auto application = CreateApplication();
   std::unique_ptr<TForm1> form;
   application->signal_activate().connect([&] {
-    form = ShowMainWindow(*application);
-    ReportWhenDrawn(form->Window(), *application, fd,
+    form = ShowMainWindow(*application, [statePath] { return statePath; });
+    ReportWhenDrawn(form->Window(), fd,
                     [&] { return form->Window().get_focus() == &form->EditControl().View(); });
   });
   return application->run(0, nullptr);
 }
 
-int StartMinimalWebView(int fd) {
-  auto application = Gtk::Application::create("org.brambleby.StartupBaseline",
-                                              Gio::Application::Flags::NON_UNIQUE);
-  Gtk::Window window;
-  application->signal_activate().connect([&] {
-    GtkWidget* view = webkit_web_view_new();
-    gtk_window_set_child(window.gobj(), view);
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
-    window.set_default_size(531, 303);
-    application->add_window(window);
-    window.present();
-    ReportWhenDrawn(window, *application, fd, [] { return true; });
-  });
-  return application->run(0, nullptr);
+// Writes the state file of an editor holding the text of `textFile`, as a close does.
+int WriteStateFile(const std::string& statePath, const std::string& textFile) {
+  auto application = CreateApplication();
+  application->register_application();
+  std::ifstream in(textFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::unique_ptr<TForm1> form = CreateMainForm([statePath] { return statePath; });
+  form->Memo1->SetText(text.str());
+  TCloseAction action = caFree;
+  form->FormClose(form.get(), action);
+  return 0;
 }
 
-// Starts this program as `kind` and returns the seconds until it reports its window drawn.
-double TimeStart(const std::string& kind) {
+// The user and system time of the whole process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in parentheses and may hold spaces.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+double PeakMegabytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+struct TStart {
+  double drawn, busy, cpu, peakMegabytes;
+};
+
+// Runs `command` (its last argument is filled with the write end of the pipe) and watches it until
+// it has reported its window drawn and its CPU has gone quiet.
+TStart TimeStart(std::vector<std::string> command, std::size_t fdArgument) {
   int ends[2];
-  if (pipe(ends) != 0) throw std::runtime_error("no pipe");
-  const auto start = std::chrono::steady_clock::now();
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  command[fdArgument] += std::to_string(ends[1]);
+  const auto start = TClock::now();
   const pid_t child = fork();
   if (child == 0) {
-    close(ends[0]);
-    const std::string flag = ChildFlag + kind + "," + std::to_string(ends[1]);
-    execl("/proc/self/exe", "startup_bench", flag.c_str(), static_cast<char*>(nullptr));
+    fcntl(ends[1], F_SETFD, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(ends[1]);
-  char byte = 0;
-  const bool reported = read(ends[0], &byte, 1) == 1;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [&](TClock::time_point t) {
+    return std::chrono::duration<double>(t - start).count();
+  };
+  const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::deque<std::pair<TClock::time_point, long>> recent;
+  TStart result{};
+  bool drawn = false;
+  while (true) {
+    pollfd wait{ends[0], POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(SampleEvery.count())) > 0) {
+      char byte = 0;
+      if (read(ends[0], &byte, 1) != 1) break;  // the child ended without drawing
+      result.drawn = seconds(TClock::now());
+      drawn = true;
+    }
+    const auto now = TClock::now();
+    recent.emplace_back(now, CpuTicks(child));
+    while (recent.size() > 1 && now - recent[1].first >= QuietWindow) recent.pop_front();
+    if (drawn && now - recent.front().first >= QuietWindow &&
+        recent.back().second - recent.front().second <= QuietTicks) {
+      result.busy = seconds(recent.front().first);
+      result.cpu = static_cast<double>(recent.front().second) * tick;
+      result.peakMegabytes = PeakMegabytes(child);
+      break;
+    }
+  }
   close(ends[0]);
+  kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  if (!reported) throw std::runtime_error(kind + " did not come up");
-  return seconds;
+  if (!drawn) throw std::runtime_error(command[0] + " did not come up");
+  return result;
 }
 
-// The two starts alternate, so that both see the same state of the machine; the time reported is
-// Brambleby's, the counters give the plain window's and the ratio of the two.
-void BM_Start(benchmark::State& state) {
-  double brambleby = 0, minimal = 0;
-  for (auto _ : state) {
-    const double ours = TimeStart("brambleby");
-    state.SetIterationTime(ours);
-    brambleby += ours;
-    minimal += TimeStart("minimal");
+std::string SelfPath() {
+  return fs::read_symlink("/proc/self/exe").string();
+}
+
+// A folder of its own under $TMPDIR with, for a start with text, the text and the state file that
+// a close of an editor holding it writes.
+struct TStartFiles {
+  explicit TStartFiles(int lines) {
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-startup-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    statePath = (folder / "brambleby.dat").string();
+    if (lines == 0) return;
+    textPath = (folder / "text.html").string();
+    std::ofstream(textPath, std::ios::binary) << EditorText(lines);
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string flag = WriteFlag + statePath + "," + textPath;
+      execl("/proc/self/exe", "startup_bench", flag.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (status != 0 || !fs::exists(statePath)) throw std::runtime_error("no state file");
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["brambleby_ms"] = 1000 * brambleby / runs;
-  state.counters["minimal_ms"] = 1000 * minimal / runs;
-  state.counters["ratio"] = brambleby / minimal;
+  ~TStartFiles() { fs::remove_all(folder); }
+
+  fs::path folder;
+  std::string statePath;
+  std::string textPath;
+};
+
+void BM_Start(benchmark::State& state, int lines) {
+  const TStartFiles files(lines);
+  std::vector<std::string> brambleby = {SelfPath(), StartFlag + files.statePath + ","};
+  std::vector<std::string> floor = {BRAMBLEBY_STARTUP_FLOOR, ""};
+  if (lines > 0) floor.push_back(files.textPath);
+  std::vector<TStart> ours, floors;
+  for (auto _ : state) {
+    ours.push_back(TimeStart(brambleby, 1));
+    state.SetIterationTime(ours.back().busy);
+    floors.push_back(TimeStart(floor, 1));
+  }
+  auto median = [](const std::vector<TStart>& starts, double TStart::*figure) {
+    std::vector<double> values;
+    for (const TStart& start : starts) values.push_back(start.*figure);
+    return Median(values);
+  };
+  struct TFigure {
+    const char* name;
+    double TStart::*figure;
+  };
+  for (const TFigure figure : {TFigure{"drawn_ms", &TStart::drawn},
+                               {"busy_ms", &TStart::busy},
+                               {"cpu_ms", &TStart::cpu},
+                               {"peak_MB", &TStart::peakMegabytes}}) {
+    const double scale = std::string_view(figure.name).ends_with("_ms") ? 1000 : 1;
+    const double oursMedian = median(ours, figure.figure),
+                 floorMedian = median(floors, figure.figure);
+    state.counters[figure.name] = scale * oursMedian;
+    state.counters[std::string("floor_") + figure.name] = scale * floorMedian;
+  }
+  state.counters["busy_ratio"] = median(ours, &TStart::busy) / median(floors, &TStart::busy);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strncmp(argv[1], ChildFlag, std::strlen(ChildFlag)) == 0) {
-    const std::string request = argv[1] + std::strlen(ChildFlag);
-    const auto comma = request.find(',');
-    const int fd = std::stoi(request.substr(comma + 1));
-    return request.substr(0, comma) == "brambleby" ? StartBrambleby(fd) : StartMinimalWebView(fd);
+  if (argc == 2 && std::strncmp(argv[1], StartFlag, std::strlen(StartFlag)) == 0) {
+    const std::string request = argv[1] + std::strlen(StartFlag);
+    const auto comma = request.rfind(',');
+    return StartBrambleby(std::stoi(request.substr(comma + 1)), request.substr(0, comma));
+  }
+  if (argc == 2 && std::strncmp(argv[1], WriteFlag, std::strlen(WriteFlag)) == 0) {
+    const std::string request = argv[1] + std::strlen(WriteFlag);
+    const auto comma = request.rfind(',');
+    return WriteStateFile(request.substr(0, comma), request.substr(comma + 1));
   }
   StartXvfbIfNoDisplay();
-  benchmark::RegisterBenchmark("Start", BM_Start)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(30);
+  struct TSize {
+    const char* name;
+    int lines;
+    int starts;
+  };
+  for (const TSize size : {TSize{"template", 0, 10}, {"10MB", 100000, 3}, {"100MB", 1000000, 1}}) {
+    benchmark::RegisterBenchmark((std::string("Start/") + size.name).c_str(), BM_Start, size.lines)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(size.starts);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,8 +1,9 @@
 // The editor state file with an editor of about 10 MB (100 000 lines), in the real window: the
-// close (the write of the file) beside a plain write and flush of the same bytes, and the read
-// at start beside setting the same text into the text buffer in one call.
+// close (the write of the file) beside a plain write and fsync of the same bytes, and the read at
+// start beside setting the same text into the text buffer in one call; each pair interleaved.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "bench/editor_text.h"
+#include "bench/interleaved.h"
 #include "components/exception.h"
 #include "persistence/editor_state_file.h"
 #include "tests/window/xvfb_display.h"
@@ -23,17 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int LineCount = 100000;
-
-// About 100 bytes a line; every tenth holds text outside ASCII, stored in another form.
-std::string EditorText() {
-  std::string text;
-  for (int i = 0; i < LineCount; ++i) {
-    text += i % 10 == 9 ? "<p>刷新 " : "<p>line ";
-    text += std::to_string(i);
-    text += ": the quick brown fox jumps over the lazy dog, again and again and again.</p>\r\n";
-  }
-  return text;
-}
+// What the editor holds when a start reads the file: the line of the window's design.
+constexpr char StartLine[] = "Memo1\r\n";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,15 +39,16 @@ void RunPending() {
   while (context->pending()) context->iteration(false);
 }
 
-// The shown main window, its state file in a folder of its own, the editor holding the text.
+// The shown main window, its state file in a folder of its own under $TMPDIR, the editor holding
+// the text.
 struct TWorld {
   TWorld() {
     StartXvfbIfNoDisplay();
     application = Gtk::Application::create("org.brambleby.StateFileBench",
                                            Gio::Application::Flags::NON_UNIQUE);
     application->register_application();
-    char pattern[] = "/tmp/brambleby-bench-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
     path = (folder / "brambleby.dat").string();
     form = CreateMainForm([this] { return path; });
     form->Show();
@@ -67,11 +62,13 @@ struct TWorld {
     fs::remove_all(folder);
   }
 
+  GtkTextBuffer* Buffer() { return gtk_text_view_get_buffer(form->EditControl().View().gobj()); }
+
   Glib::RefPtr<Gtk::Application> application;
   fs::path folder;
   std::string path;
   std::unique_ptr<TForm1> form;
-  const std::string text = EditorText();
+  const std::string text = EditorText(LineCount);
   std::string bytes;
 };
 
@@ -80,58 +77,65 @@ TWorld& World() {
   return world;
 }
 
-void BM_CloseWritesTheStateFile(benchmark::State& state) {
-  TWorld& world = World();
-  for (auto _ : state) {
-    TCloseAction action = caHide;
-    world.form->FormClose(world.form.get(), action);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
+double PlainWriteAndFsync(const std::string& path, const std::string& bytes) {
+  bool written = false;
+  const double seconds = Seconds([&] {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    written = fd >= 0 &&
+              write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+  });
+  if (!written) throw std::runtime_error("the plain write failed");
+  return seconds;
 }
 
-void BM_PlainWriteAndFlushOfTheSameBytes(benchmark::State& state) {
+void BM_Close(benchmark::State& state) {
   TWorld& world = World();
+  world.form->Memo1->SetText(world.text);
   const std::string plain = (world.folder / "plain.dat").string();
-  for (auto _ : state) {
-    const int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 ||
-        write(fd, world.bytes.data(), world.bytes.size()) !=
-            static_cast<ssize_t>(world.bytes.size()) ||
-        fsync(fd) != 0) {
-      state.SkipWithError("the plain write failed");
-    }
-    close(fd);
-  }
+  RunInterleaved(
+      state,
+      [&] {
+        TCloseAction action = caHide;
+        return Seconds([&] { world.form->FormClose(world.form.get(), action); });
+      },
+      [&] { return PlainWriteAndFsync(plain, world.bytes); });
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
 
-// Each start finds the editor holding the text already, so both replace 10 MB with 10 MB.
-void BM_StartReadsTheStateFile(benchmark::State& state) {
+// Both start from the editor as a start finds it: holding one line.
+void BM_Start(benchmark::State& state) {
   TWorld& world = World();
+  bool whole = true;
   try {
-    for (auto _ : state) ReadEditorStateFile(world.path, *world.form->Memo1);
+    RunInterleaved(
+        state,
+        [&] {
+          world.form->Memo1->SetText(StartLine);
+          const double seconds =
+              Seconds([&] { ReadEditorStateFile(world.path, *world.form->Memo1); });
+          whole = whole && world.form->Memo1->Text() == world.text;
+          return seconds;
+        },
+        [&] {
+          world.form->Memo1->SetText(StartLine);
+          return Seconds([&] {
+            gtk_text_buffer_set_text(world.Buffer(), world.text.data(),
+                                     static_cast<int>(world.text.size()));
+          });
+        });
   } catch (const Exception& e) {
     state.SkipWithError(e.Message().c_str());
     return;
   }
-  if (world.form->Memo1->Text() != world.text) state.SkipWithError("the text did not come back");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
-}
-
-void BM_SetTextIntoTheBufferInOneCall(benchmark::State& state) {
-  TWorld& world = World();
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(world.form->EditControl().View().gobj());
-  for (auto _ : state) {
-    gtk_text_buffer_set_text(buffer, world.text.data(), static_cast<int>(world.text.size()));
-  }
+  if (!whole) state.SkipWithError("the text did not come back");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_CloseWritesTheStateFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainWriteAndFlushOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartReadsTheStateFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SetTextIntoTheBufferInOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Close)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

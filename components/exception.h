@@ -14,9 +14,9 @@ class Exception : public std::runtime_error {
 };
 
 // Declares an error kind: a class named Name deriving from Base, reporting its own name.
-#define BRAMBLEBY_ERROR_KIND(Name, Base)                                  \
-  class Name : public Base {                                              \
-   public:                                                                \
-    using Base::Base;                                                     \
-    const char* ClassName() const override { return #Name; }              \
+#define BRAMBLEBY_ERROR_KIND(Name, Base)                     \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   }

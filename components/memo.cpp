@@ -17,10 +17,14 @@ class TMemoLines : public TStrings {
   std::string operator[](int index) const override { return control_.Line(index); }
   void Clear() override { control_.SetText(""); }
   void Add(std::string_view line) override {
-    int count = control_.LineCount();
-    if (count > 0 && !control_.Line(count - 1).empty()) control_.Append("\r\n");
+    EndLastLine();
     control_.Append(line);
     control_.Append("\r\n");
+  }
+  void AddCrLfLines(std::string_view lines) override {
+    EndLastLine();
+    control_.AppendCrLfText(lines);
+    control_.AppendCrLfText("\r\n");
   }
   void BeginUpdate() override {
     if (updates_++ == 0) control_.HoldRepaint();
@@ -28,9 +32,16 @@ class TMemoLines : public TStrings {
   void EndUpdate() override {
     if (--updates_ == 0) control_.ResumeRepaint();
   }
-  std::string Text() const override { return control_.Text(); }
+  void VisitText(const TEditControl::TTextSlices& visit) const override {
+    control_.VisitText(visit);
+  }
 
  private:
+  void EndLastLine() {
+    int count = control_.LineCount();
+    if (count > 0 && !control_.Line(count - 1).empty()) control_.AppendCrLfText("\r\n");
+  }
+
   TEditControl& control_;
   int updates_ = 0;
 };

@@ -15,6 +15,7 @@ class TMemoryEditControl : public TEditControl {
   int LineCount() const override { return static_cast<int>(lineStarts_.size()); }
   std::string Line(int index) const override;
   void Append(std::string_view text) override;
+  void VisitText(const TTextSlices& visit) const override { visit(text_); }
   void HoldRepaint() override { ++holds_; }
   void ResumeRepaint() override { --holds_; }
   void ShowSettings(const TMemo&) override { ++settingsShown_; }

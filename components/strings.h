@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "components/component.h"
+#include "components/edit_control.h"
 
 // A list of lines. The editor's lines live in its edit control; this is the view on them.
 class TStrings : public TPersistent {
@@ -13,11 +14,14 @@ class TStrings : public TPersistent {
   virtual void Clear() = 0;
   // Appends a line; afterwards the text ends with a line break.
   virtual void Add(std::string_view line) = 0;
+  // Appends lines joined by CR LF, none of which holds a CR or LF of its own: the same as adding
+  // them one by one.
+  virtual void AddCrLfLines(std::string_view lines) = 0;
   // Bracket many changes so that they are shown once; calls nest.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The whole text, lines separated by CR LF.
-  virtual std::string Text() const = 0;
+  // The whole text, lines separated by CR LF, in slices in order.
+  virtual void VisitText(const TEditControl::TTextSlices& visit) const = 0;
 
   std::span<const TDefinedProperty> DefinedProperties() const override;
 };

@@ -1,5 +1,6 @@
 #include "persistence/component_reader.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,14 @@ constexpr int MaxChildDepth = 32;
 // Lines are handed to the control in batches of about this size.
 constexpr std::size_t LineBatchBytes = 64 * 1024;
 
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
+
+bool HoldsCrOrLf(std::string_view text) {
+  return std::memchr(text.data(), '\r', text.size()) || std::memchr(text.data(), '\n', text.size());
+}
 
 [[noreturn]] void InvalidValue() {
   throw EReadError("Invalid property value");
@@ -71,9 +78,21 @@ struct TFixup {
   }
 };
 
+// Puts U+FFFD for each NUL of `text` from `from` on; true if there was one.
+bool ReplaceNuls(std::string& text, std::size_t from) {
+  std::size_t nul = text.find('\0', from);
+  if (nul == std::string::npos) return false;
+  for (; nul != std::string::npos; nul = text.find('\0', nul + ReplacementCharacter.size()))
+    text.replace(nul, 1, ReplacementCharacter);
+  return true;
+}
+
 class TComponentReader {
  public:
   TComponentReader(TStream& stream, TComponent& root) : in_(stream), root_(root) {}
+
+  // Whether a line held a character that had to be shown as another.
+  bool StandIns() const { return standIns_; }
 
   void Read() {
     char signature[4];
@@ -316,19 +335,29 @@ class TComponentReader {
 
   // Adds the lines of a list a batch at a time: lines joined by CR LF and added as one give the
   // same text as adding them one by one, at one append to the control instead of one a line. A
-  // failure still adds the lines before the one that failed.
+  // batch in which no line holds a CR or LF of its own is added as such, so that the control need
+  // not look for line breaks to make whole. A failure still adds the lines before the one that
+  // failed.
   void ReadLines(TStrings& lines) {
     std::string batch;  // whole lines, each followed by CR LF
+    batch.reserve(LineBatchBytes);
+    bool crLfOnly = true;
     auto addBatch = [&] {
       if (batch.empty()) return;
       batch.resize(batch.size() - 2);  // Add ends the last line itself
-      lines.Add(batch);
+      if (crLfOnly)
+        lines.AddCrLfLines(batch);
+      else
+        lines.Add(batch);
       batch.clear();
+      crLfOnly = true;
     };
     std::size_t whole = 0;  // the bytes of `batch` that hold whole lines
     try {
       while (!in_.EndOfList()) {
         in_.ReadString(batch);
+        if (ReplaceNuls(batch, whole)) standIns_ = true;
+        crLfOnly = crLfOnly && !HoldsCrOrLf(std::string_view(batch).substr(whole));
         batch += "\r\n";
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();
@@ -369,11 +398,14 @@ class TComponentReader {
   TComponent& root_;
   std::vector<TFixup> fixups_;
   std::vector<TFixup> waiting_;
+  bool standIns_ = false;
 };
 
 }  // namespace
 
-TComponent& ReadComponentStream(TStream& stream, TComponent& root) {
-  TComponentReader(stream, root).Read();
+TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* standIns) {
+  TComponentReader reader(stream, root);
+  reader.Read();
+  if (standIns) *standIns = reader.StandIns();
   return root;
 }

@@ -24,14 +24,6 @@ std::string ReferenceText(const TComponent& c, const TComponent& root) {
   return "";
 }
 
-// The text up to the next CR LF (or the end), which `rest` then starts after.
-std::string_view NextLine(std::string_view& rest) {
-  std::size_t end = rest.find("\r\n");
-  std::string_view line = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-  return line;
-}
-
 class TComponentWriter {
  public:
   TComponentWriter(TStream& stream, TComponent& root) : out_(stream), root_(root) {}
@@ -149,17 +141,31 @@ class TComponentWriter {
         break;
       }
       case TDefinedKind::Lines: {
-        // The whole text in one read rather than a copy of each line: its pieces between CR LF
-        // are the lines that the control reports.
+        // The text in slices rather than a copy of each line, or of the whole: its pieces between
+        // CR LF are the lines that the control reports. A line that runs on into the next slice
+        // is gathered first.
         TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
-        std::string text = lines.Text();
-        std::string_view rest = text;
-        int count = lines.Count();
-        // A line takes at most its own bytes and a tag and a count; the line breaks are not
-        // written.
-        out_.Reserve(text.size() + 5 * static_cast<std::size_t>(count));
+        int left = lines.Count();
+        std::string runsOn;
         out_.WriteTag(TValueTag::List);
-        for (int i = 0; i < count; ++i) out_.WriteString(NextLine(rest));
+        lines.VisitText([&](std::string_view slice) {
+          for (; left > 0 && !slice.empty(); --left) {
+            const std::size_t end = slice.find("\r\n");
+            if (end == std::string_view::npos) {
+              runsOn += slice;
+              return;
+            }
+            const std::string_view line = slice.substr(0, end);
+            slice.remove_prefix(end + 2);
+            if (runsOn.empty()) {
+              out_.WriteString(line);
+            } else {
+              out_.WriteString(runsOn += line);
+              runsOn.clear();
+            }
+          }
+        });
+        if (left > 0) out_.WriteString(runsOn);
         out_.WriteByte(0);
         break;
       }

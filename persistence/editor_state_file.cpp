@@ -1,40 +1,37 @@
 #include "persistence/editor_state_file.h"
 
 #include "components/memo.h"
+#include "persistence/backup_file.h"
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
+#include "persistence/file_errors.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
+#include "persistence/own_links.h"
 #include "persistence/replacement_file.h"
 #include "persistence/resource_header.h"
-
-namespace {
-
-// Writes the file through a replacement, so a write that fails part-way leaves the old file.
-template <typename WriteContent>
-void ReplaceFile(const std::string& path, WriteContent writeContent) {
-  TReplacementFile replacement(path);
-  {
-    TFileStream stream(replacement.Path(), TFileMode::Create);
-    writeContent(stream);
-  }
-  replacement.Commit();
-}
-
-}  // namespace
+#include "persistence/state_file_location.h"
+#include "persistence/state_file_lock.h"
 
 std::string EditorStateFilePath() {
-  return ReplaceExtension(ExecutablePath(), ".dat");
+  return StateFilePathFor(ExecutablePath());
 }
 
-void ReadEditorStateFile(const std::string& path, TMemo& editor) {
-  TFileStream stream(path, TFileMode::OpenRead);
+bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
+  TLinkTarget target = FollowOwnLinks(path);
+  if (target.error != 0) throw OpenFileError(path, target.error);
+  TFileStream stream(target.path);
   SkipResourceHeader(stream);
-  ReadComponentStream(stream, editor);
+  bool standIns = false;
+  ReadComponentStream(stream, editor, &standIns);
+  return !standIns;
 }
 
 void WriteEditorStateFile(const std::string& path, TMemo& editor) {
-  ReplaceFile(path, [&editor](TStream& stream) {
+  TLinkTarget target = FollowOwnLinks(path);
+  if (target.error != 0) throw CreateFileError(path, target.error);
+  const TStateFileLock lock(target.path);
+  ReplaceFile(target.path, lock.Mode(), [&editor](TStream& stream) {
     std::int64_t note = BeginResourceHeader(stream, editor.ClassName());
     WriteComponentStream(stream, editor);
     EndResourceHeader(stream, note);
@@ -42,10 +39,7 @@ void WriteEditorStateFile(const std::string& path, TMemo& editor) {
 }
 
 void BackUpEditorStateFile(const std::string& path) {
-  TFileStream original(path, TFileMode::OpenRead);
-  ReplaceFile(path + ".bak", [&original](TStream& copy) {
-    char buffer[65536];
-    while (std::int64_t count = original.Read(buffer, sizeof buffer))
-      copy.WriteBuffer(buffer, count);
-  });
+  TLinkTarget target = FollowOwnLinks(path);
+  // A link that is not followed leads to nothing of this user's to keep.
+  if (target.error == 0) BackUpFile(target.path, target.path + ".bak");
 }

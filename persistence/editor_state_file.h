@@ -4,15 +4,23 @@
 
 class TMemo;
 
-// Where the editor is kept between runs: beside the executable, named as it is, with ".dat".
+// Where the editor is kept between runs: beside the executable, named as it is, with ".dat";
+// in the user's state folder for a copy in a folder that this user may not write.
 std::string EditorStateFilePath();
 
-// Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.
-void ReadEditorStateFile(const std::string& path, TMemo& editor);
+// The three go through symbolic links of this user's to the file they lead to; a link of another
+// user's is refused, as is anything but a regular file (a directory, a FIFO, a device), at once
+// and without waiting for it.
 
-// Replaces the file with the editor as it stands. On any failure the old file stays as it was.
+// Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.
+// False when the editor shows the stored text only with stand-ins for characters it cannot hold
+// (a NUL), so that writing it would not give back the file as it was.
+bool ReadEditorStateFile(const std::string& path, TMemo& editor);
+
+// Replaces the file with the editor as it stands, in the file's own folder. On any failure the
+// old file stays as it was.
 void WriteEditorStateFile(const std::string& path, TMemo& editor);
 
-// Keeps a copy of the file at `path` as path + ".bak" (replacing an older copy), so that a state
-// file that could not be read is not lost when the next write replaces it.
+// Keeps the file at `path` as path + ".bak" (replacing an older one), so that a state file that
+// could not be read is not lost when the next write replaces it.
 void BackUpEditorStateFile(const std::string& path);

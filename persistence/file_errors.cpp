@@ -5,6 +5,16 @@
 
 namespace {
 
+struct TRefusalText {
+  int refusal;
+  const char* text;
+};
+
+constexpr TRefusalText RefusalTexts[] = {
+    {NotRegularFile, "Not a regular file"},
+    {ForeignLink, "A symbolic link that another user owns"},
+};
+
 std::string FullPath(const std::string& path) {
   std::error_code ignored;
   std::filesystem::path full = std::filesystem::absolute(path, ignored);
@@ -19,6 +29,8 @@ std::string Detail(const std::string& path, int error) {
 
 // Trailing dots and white space would clash with the message around the text.
 std::string SystemErrorText(int error) {
+  for (const TRefusalText& refusal : RefusalTexts)
+    if (refusal.refusal == error) return refusal.text;
   std::string text = std::error_code(error, std::generic_category()).message();
   while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
     text.pop_back();
@@ -31,4 +43,11 @@ EFOpenError OpenFileError(const std::string& path, int error) {
 
 EFCreateError CreateFileError(const std::string& path, int error) {
   return EFCreateError("Cannot create file " + Detail(path, error));
+}
+
+EWriteError WriteFileError(const std::string& path, int error) {
+  std::string message = SWriteError;
+  message += " in file ";
+  message += Detail(path, error);
+  return EWriteError(message);
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The running executable's path as the system reports it, unchanged.
+// The running executable's path as the system reports it; for an executable replaced while it
+// runs without the system's mark " (deleted)", and for one whose path is longer than the system
+// reports the path it was started by (relative to the working folder).
 std::string ExecutablePath();
 
 // The file name with its extension replaced by newExtension (which includes its dot), or with

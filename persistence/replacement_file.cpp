@@ -6,77 +6,88 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <vector>
 
 #include "persistence/file_errors.h"
+#include "persistence/file_place.h"
+#include "persistence/file_stream.h"
+#include "persistence/temporary_file.h"
 
 namespace {
 
-// The mode a newly created file gets: read and write for all, less the process's umask.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// The target's folder, cleared of the strays of killed copies.
+TFilePlace PlaceOf(const std::string& target) {
+  TFilePlace place = OpenPlaceOf(target);
+  if (place.error != 0) throw CreateFileError(target, place.error);
+  RemoveStrayTemporaryFiles(place.folder.Get());
+  return place;
 }
 
-// Opens an existing target for writing and locks it as a writer does, so that a directory of
-// that name, a file that may not be written and a file that another copy has open all fail
-// before anything is written. -1 when there is no target yet.
-int LockTarget(const std::string& target) {
-  int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return -1;
-    throw CreateFileError(target, errno);
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    ::close(fd);
-    throw CreateFileError(target, error);
-  }
-  return fd;
+TTemporaryFile TemporaryIn(const TFilePlace& place, const std::string& target) {
+  TTemporaryFile temporary = CreateTemporaryFile(place.folder.Get());
+  if (temporary.error != 0) throw CreateFileError(target, temporary.error);
+  return temporary;
 }
 
-void SyncFolderOf(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+// The temporary file, removed unless it has been renamed over the target.
+class TReplacement {
+ public:
+  TReplacement(const std::string& target, mode_t mode)
+      : target_(target),
+        mode_(mode),
+        place_(PlaceOf(target)),
+        temporary_(TemporaryIn(place_, target)),
+        fd_(temporary_.handle.Get()),
+        stream_(std::move(temporary_.handle)) {}
+  ~TReplacement() {
+    // Removed while it is still locked, so that no other copy takes it for a stray meanwhile.
+    if (!committed_) ::unlinkat(place_.folder.Get(), temporary_.name.c_str(), 0);
+  }
+  TReplacement(const TReplacement&) = delete;
+  TReplacement& operator=(const TReplacement&) = delete;
+
+  TFileStream& Stream() { return stream_; }
+
+  void Commit() {
+    // The mode only now: a killed write leaves a file that its user alone can read, and that the
+    // next write can open to see that no copy holds it.
+    if (::fchmod(fd_, mode_) != 0) throw CreateFileError(target_, errno);
+    if (::fsync(fd_) != 0) throw WriteFileError(target_, errno);
+    const int folder = place_.folder.Get();
+    if (::renameat(folder, temporary_.name.c_str(), folder, place_.name.c_str()) != 0)
+      throw CreateFileError(target_, errno);
+    committed_ = true;
+    // It is the target now: another copy may read it at once.
+    ::flock(fd_, LOCK_UN);
+    SyncFolder();
+  }
+
+ private:
   // The rename has happened either way; this only makes it survive a power cut sooner.
-  ::fsync(fd);
-  ::close(fd);
-}
+  void SyncFolder() const {
+    TFileHandle folder(::openat(place_.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder) ::fsync(folder.Get());
+  }
+
+  std::string target_;
+  mode_t mode_;
+  TFilePlace place_;
+  TTemporaryFile temporary_;
+  int fd_;
+  TFileStream stream_;
+  bool committed_ = false;
+};
 
 }  // namespace
 
-TReplacementFile::TReplacementFile(const std::string& target)
-    : target_(target), targetFd_(LockTarget(target)) {
-  std::vector<char> name(target.begin(), target.end());
-  for (char c : std::string_view(".XXXXXX")) name.push_back(c);
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    int error = errno;
-    if (targetFd_ >= 0) ::close(targetFd_);
-    throw CreateFileError(target, error);
+void ReplaceFile(const std::string& target, mode_t mode,
+                 const std::function<void(TStream&)>& writeContent) {
+  TReplacement replacement(target, mode);
+  try {
+    writeContent(replacement.Stream());
+  } catch (const EWriteError&) {
+    // A stream that stopped short knows why; other write errors have no cause to add.
+    if (int error = replacement.Stream().LastError()) throw WriteFileError(target, error);
+    throw;
   }
-  path_ = name.data();
-  struct stat old {};
-  bool hasOld = targetFd_ >= 0 && ::fstat(targetFd_, &old) == 0;
-  ::fchmod(fd_, hasOld ? (old.st_mode & 07777) : NewFileMode());
-}
-
-TReplacementFile::~TReplacementFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
-  if (targetFd_ >= 0) ::close(targetFd_);
-}
-
-void TReplacementFile::Commit() {
-  if (::fsync(fd_) != 0) throw EWriteError(SWriteError);
-  if (::rename(path_.c_str(), target_.c_str()) != 0) throw CreateFileError(target_, errno);
-  ::close(fd_);
-  fd_ = -1;
-  SyncFolderOf(target_);
+  replacement.Commit();
 }

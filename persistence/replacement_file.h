@@ -1,29 +1,21 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 
-// A file that takes the place of another only once it is complete and on disk. It is written
-// beside its target under a temporary name and renamed over it, so the target is at every moment
-// either the old file or the whole new one. Unless committed, the temporary file is removed.
-class TReplacementFile {
- public:
-  // Fails with EFCreateError naming the target: a directory of that name, a target that may not
-  // be written or that another copy of the program has open, a folder that cannot be written.
-  explicit TReplacementFile(const std::string& target);
-  ~TReplacementFile();
-  TReplacementFile(const TReplacementFile&) = delete;
-  TReplacementFile& operator=(const TReplacementFile&) = delete;
+#include "persistence/stream.h"
 
-  // The temporary file, to be written.
-  const std::string& Path() const { return path_; }
-  // Flushes the temporary file to disk and renames it over the target: EWriteError "Stream write
-  // error" when the flush fails, EFCreateError when the rename does.
-  void Commit();
-
- private:
-  std::string target_;
-  std::string path_;
-  // Held open, and locked, until the target has been replaced.
-  int targetFd_ = -1;
-  int fd_ = -1;
-};
+// Replaces the file at `target` with what `writeContent` writes, only once that is complete and
+// on disk: it is written in a temporary file in the target's folder, given `mode`, and renamed
+// over the target, so the target is at every moment either the old file or the whole new one. A
+// failure leaves no temporary file behind; the temporary files that killed copies of the program
+// left in that folder are removed on the way.
+//
+// Fails with EFCreateError naming the target when the temporary file cannot be made or renamed
+// (a missing folder, one that may not be written), with EWriteError "Stream write error in file
+// \"%s\". %s" naming the target and the cause when the writing or the flush to disk stops short,
+// or with whatever `writeContent` raises.
+void ReplaceFile(const std::string& target, mode_t mode,
+                 const std::function<void(TStream&)>& writeContent);

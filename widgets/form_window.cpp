@@ -5,9 +5,30 @@
 #include "components/form.h"
 #include "widgets/screen_metrics.h"
 
+namespace {
+
+// The height of the title bar that GTK draws itself (on Wayland, say) above the client area,
+// `width` wide; 0 when the window manager draws it outside the window.
+int OwnTitlebarHeight(Gtk::Window& window, const Gtk::Widget& client, int width) {
+  int height = 0;
+  for (Gtk::Widget* child = window.get_first_child(); child; child = child->get_next_sibling()) {
+    if (child == &client || !child->get_visible()) continue;
+    int minimum = 0, natural = 0, minimumBaseline = 0, naturalBaseline = 0;
+    child->measure(Gtk::Orientation::VERTICAL, width, minimum, natural, minimumBaseline,
+                   naturalBaseline);
+    height += natural;
+  }
+  return height;
+}
+
+}  // namespace
+
 TFormWindow::TFormWindow(TForm& form) : form_(form), layout_(form) {
   set_child(layout_);
-  signal_realize().connect([this] { PlaceOnDesktop(); });
+  signal_realize().connect([this] {
+    KeepClientSize();
+    PlaceOnDesktop();
+  });
   signal_close_request().connect(
       [this] {
         TCloseAction action = caHide;
@@ -27,6 +48,13 @@ void TFormWindow::Show(Gtk::Widget& activeControl) {
   set_title(form_.Caption());
   set_focus(activeControl);
   present();
+}
+
+// The window's default size takes in a title bar of its own, which exists once it is realized: the
+// client area stays the form's.
+void TFormWindow::KeepClientSize() {
+  const int titlebar = OwnTitlebarHeight(*this, layout_, form_.ClientWidth());
+  if (titlebar > 0) set_default_size(form_.ClientWidth(), form_.ClientHeight() + titlebar);
 }
 
 // Placement is the window manager's on Wayland; on X11 the window is moved before it is mapped.

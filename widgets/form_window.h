@@ -33,6 +33,7 @@ class TFormWindow : public Gtk::Window {
   std::function<void(TCloseAction& action)> OnClose;
 
  private:
+  void KeepClientSize();
   void PlaceOnDesktop();
 
   TForm& form_;

@@ -9,11 +9,19 @@
 
 #include "components/memo.h"
 #include "widgets/align_layout.h"
+#include "widgets/buffer_slices.h"
+#include "widgets/lf_clipboard.h"
 #include "widgets/line_breaks.h"
+#include "widgets/long_line_cursor.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
+#include "widgets/soft_breaks.h"
 
 namespace {
+
+// Appends held back are put in once they reach this size, so that no copy of a large text is
+// held besides the buffer's own.
+constexpr std::size_t HeldBytes = 64 * 1024;
 
 std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter* start, const GtkTextIter* end) {
   std::unique_ptr<char, decltype(&g_free)> text(gtk_text_buffer_get_text(buffer, start, end, TRUE),
@@ -48,6 +56,8 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   scroller_.set_has_frame(true);
   view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   ConnectInput();
+  MoveLogicallyOnLongLines(view_.gobj());
+  StepOverSoftBreaks(view_.gobj());
   // The view takes its text beam back whenever its state changes; the memo's cursor wins.
   view_.signal_state_flags_changed().connect(
       [this](Gtk::StateFlags) {
@@ -56,27 +66,59 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
       true);
   ConnectShortCuts();
   ConnectContextMenu();
+  CopyWithLfLineBreaks(view_);
 }
 
+// The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
+// Undo and redo put back what the buffer held before, soft breaks included: that goes in as it
+// is.
 void TGtkEditControl::ConnectInput() {
-  auto buffer = view_.get_buffer();
-  buffer->signal_insert().connect(
-      [this, buffer](Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int) {
-        std::optional<std::string> replacement = Replacement(text.raw());
-        if (!replacement) return;
-        // Insert the replacement instead; the iterator must end up after it, as after any
-        // insert.
-        g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
-        if (!replacement->empty()) position = buffer->insert(position, *replacement);
-      },
-      false);
+  g_signal_connect(Buffer(), "insert-text",
+                   G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* position, gchar* text, gint length,
+                                  gpointer self) {
+                     static_cast<TGtkEditControl*>(self)->Inserting(
+                         *position, {text, static_cast<std::size_t>(length)});
+                   }),
+                   this);
+  for (const char* signal : {"undo", "redo"}) {
+    g_signal_connect(Buffer(), signal, G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                       static_cast<TGtkEditControl*>(self)->restoring_ = true;
+                     }),
+                     this);
+    g_signal_connect_after(Buffer(), signal, G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                             static_cast<TGtkEditControl*>(self)->restoring_ = false;
+                           }),
+                           this);
+  }
 }
 
-std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) const {
+void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
+  if (restoring_ || replacing_) return;
+  std::optional<std::string> replacement = Replacement(text);
+  bool endsInBreak = false;
+  if (auto broken = WithSoftBreaks(position, replacement ? *replacement : text, endsInBreak))
+    replacement = std::move(broken);
+  if (!replacement) return;
+  // Insert the replacement instead; the iterator must end up after it, as after any insert.
+  g_signal_stop_emission_by_name(Buffer(), "insert-text");
+  if (replacement->empty()) return;
+  replacing_ = true;
+  gtk_text_buffer_insert(Buffer(), &position, replacement->data(),
+                         static_cast<int>(replacement->size()));
+  replacing_ = false;
+  // What was typed ends before the soft break that follows it, not on the next piece.
+  if (endsInBreak && programChanges_ == 0) {
+    GtkTextIter beforeBreak = position;
+    gtk_text_iter_backward_char(&beforeBreak);
+    gtk_text_buffer_place_cursor(Buffer(), &beforeBreak);
+  }
+}
+
+std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
   if (programChanges_ == 0 && (input_.charCase != ecNormal || input_.maxLength > 0)) {
     std::optional<std::size_t> room;
     if (input_.maxLength > 0) {
-      const std::size_t held = Utf16Length(Text());
+      const std::size_t held = utf16Count_.Units() - softBreaks_.Count();
       const auto limit = static_cast<std::size_t>(input_.maxLength);
       room = held < limit ? limit - held : 0;
     }
@@ -84,15 +126,19 @@ std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) c
     if (admitted == text) return std::nullopt;
     return admitted;
   }
-  if (HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
+  if (!crLfText_ && HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
   return std::nullopt;
 }
 
+// The program's own text is no step that the user could undo (Ctrl+Z right after a start leaves
+// the stored text), and the undo history keeps no copy of it.
 template <class Change>
 void TGtkEditControl::ProgramChange(Change change) const {
+  gtk_text_buffer_begin_irreversible_action(Buffer());
   ++programChanges_;
   change();
   --programChanges_;
+  gtk_text_buffer_end_irreversible_action(Buffer());
 }
 
 void TGtkEditControl::ConnectShortCuts() {
@@ -145,35 +191,59 @@ GtkTextBuffer* TGtkEditControl::Buffer() const {
   return gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
 }
 
-void TGtkEditControl::Flush() const {
-  if (held_.empty()) return;
-  ProgramChange([this] {
+void TGtkEditControl::InsertAtEnd(std::string_view text, bool crLfOnly) const {
+  crLfText_ = crLfOnly;
+  ProgramChange([&] {
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(Buffer(), &end);
-    gtk_text_buffer_insert(Buffer(), &end, held_.data(), static_cast<int>(held_.size()));
+    gtk_text_buffer_insert(Buffer(), &end, text.data(), static_cast<int>(text.size()));
   });
+  crLfText_ = false;
+}
+
+void TGtkEditControl::Flush() const {
+  if (held_.empty()) return;
+  InsertAtEnd(held_, heldCrLfText_);
   held_.clear();
   heldLineBreaks_ = 0;
+  heldCrLfText_ = true;
 }
 
 std::string TGtkEditControl::Text() const {
   Flush();
-  GtkTextBuffer* buffer = Buffer();
   GtkTextIter start, end;
-  gtk_text_buffer_get_bounds(buffer, &start, &end);
-  return BufferText(buffer, &start, &end);
+  gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+  return TextBetween(start, end);
+}
+
+std::string TGtkEditControl::TextBetween(const GtkTextIter& start, const GtkTextIter& end) const {
+  if (softBreaks_.Count() > 0) return TextWithoutSoftBreaks(Buffer(), start, end);
+  return BufferText(Buffer(), &start, &end);
+}
+
+void TGtkEditControl::VisitText(const TTextSlices& visit) const {
+  Flush();
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+  if (softBreaks_.Count() > 0)
+    VisitWithoutSoftBreaks(Buffer(), start, end, visit);
+  else
+    VisitBufferText(Buffer(), start, end, visit);
 }
 
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;
-  ProgramChange([&] { view_.get_buffer()->set_text(std::string(text)); });
+  heldCrLfText_ = true;
+  ProgramChange(
+      [&] { gtk_text_buffer_set_text(Buffer(), text.data(), static_cast<int>(text.size())); });
 }
 
 // The buffer never ends in a lone CR (every line break that comes in is made CR LF), so the
 // held appends add exactly their own line breaks.
 int TGtkEditControl::LineCount() const {
-  return gtk_text_buffer_get_line_count(Buffer()) + heldLineBreaks_;
+  return gtk_text_buffer_get_line_count(Buffer()) - static_cast<int>(softBreaks_.Count()) +
+         heldLineBreaks_;
 }
 
 std::string TGtkEditControl::Line(int index) const {
@@ -181,23 +251,36 @@ std::string TGtkEditControl::Line(int index) const {
   // that many lines reach the buffer in one insert.
   if (heldLineBreaks_ > 0 && index == LineCount() - 1) return held_.substr(held_.rfind("\r\n") + 2);
   Flush();
-  GtkTextBuffer* buffer = Buffer();
+  if (softBreaks_.Count() > 0) {
+    const auto [start, end] = EditorLineBounds(Buffer(), index, index == LineCount() - 1);
+    return TextBetween(start, end);
+  }
   GtkTextIter start, end;
-  gtk_text_buffer_get_iter_at_line(buffer, &start, index);
+  gtk_text_buffer_get_iter_at_line(Buffer(), &start, index);
   end = start;
   if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
-  return BufferText(buffer, &start, &end);
+  return BufferText(Buffer(), &start, &end);
 }
 
 void TGtkEditControl::Append(std::string_view text) {
-  if (holds_ > 0) {
-    const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
-    heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
-    held_ += text;
+  AppendText(text, false);
+}
+
+void TGtkEditControl::AppendCrLfText(std::string_view text) {
+  AppendText(text, true);
+}
+
+void TGtkEditControl::AppendText(std::string_view text, bool crLfOnly) {
+  if (holds_ == 0) {
+    InsertAtEnd(text, crLfOnly);
     return;
   }
-  auto buffer = view_.get_buffer();
-  ProgramChange([&] { buffer->insert(buffer->end(), std::string(text)); });
+  const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
+  heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
+  held_ += text;
+  heldCrLfText_ = heldCrLfText_ && crLfOnly;
+  // Never between the CR and the LF of a line break, which would then be two.
+  if (held_.size() >= HeldBytes && held_.back() != '\r') Flush();
 }
 
 void TGtkEditControl::HoldRepaint() {
@@ -205,7 +288,9 @@ void TGtkEditControl::HoldRepaint() {
 }
 
 void TGtkEditControl::ResumeRepaint() {
-  if (--holds_ == 0) Flush();
+  if (--holds_ > 0) return;
+  Flush();
+  std::string().swap(held_);
 }
 
 void TGtkEditControl::ShowSettings(const TMemo& memo) {

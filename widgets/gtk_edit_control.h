@@ -10,7 +10,10 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/scroll_bar_repair.h"
+#include "widgets/soft_breaks.h"
 #include "widgets/typed_text.h"
+#include "widgets/utf16_count.h"
 
 // The editor on screen: a text view in a scrolled window. Every line break in it is CR LF:
 // Enter, pasted and inserted text alike. What the user types or pastes keeps to the memo's
@@ -28,6 +31,8 @@ class TGtkEditControl : public TEditControl {
   int LineCount() const override;
   std::string Line(int index) const override;
   void Append(std::string_view text) override;
+  void AppendCrLfText(std::string_view text) override;
+  void VisitText(const TTextSlices& visit) const override;
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
@@ -48,12 +53,17 @@ class TGtkEditControl : public TEditControl {
   };
 
   void ConnectInput();
+  // An insert is going in at `position`: it goes in as it is, or stopped and replaced.
+  void Inserting(GtkTextIter& position, std::string_view text);
+  std::string TextBetween(const GtkTextIter& start, const GtkTextIter& end) const;
   // What goes into the buffer in place of an insert of `text`; nothing when `text` goes in as
   // it is.
-  std::optional<std::string> Replacement(std::string_view text) const;
+  std::optional<std::string> Replacement(std::string_view text);
   // Inserts, appends and replacements of the program's own, not the user's.
   template <class Change>
   void ProgramChange(Change change) const;
+  void AppendText(std::string_view text, bool crLfOnly);
+  void InsertAtEnd(std::string_view text, bool crLfOnly) const;
   void ConnectShortCuts();
   void ConnectContextMenu();
   GtkTextBuffer* Buffer() const;
@@ -62,15 +72,24 @@ class TGtkEditControl : public TEditControl {
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
+  TScrollBarRepair barRepair_{scroller_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";
   TPlacement placement_{};
   TInputRules input_;
+  TUtf16Count utf16Count_{Buffer()};
+  TSoftBreakCount softBreaks_{Buffer()};
+  // A replacement is going in, or undo or redo puts back what was there: taken as it is.
+  bool replacing_ = false;
+  bool restoring_ = false;
   mutable int programChanges_ = 0;
+  // The program's insert going on holds no line break to be made whole.
+  mutable bool crLfText_ = false;
   int holds_ = 0;
-  // Appends made while repainting is held, put into the buffer in one insert, and the line
-  // breaks in them.
+  // Appends made while repainting is held, put into the buffer a piece of many lines at a time,
+  // the line breaks in them, and whether they were all appended as CR LF text.
   mutable std::string held_;
   mutable int heldLineBreaks_ = 0;
+  mutable bool heldCrLfText_ = true;
 };

@@ -1,11 +1,25 @@
 #include "widgets/line_breaks.h"
 
+#include <cstring>
+
+namespace {
+
+// The next `c` from `from` on, or nullptr.
+const char* Find(const char* from, const char* end, char c) {
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+}  // namespace
+
+// Every LF must follow a CR and every CR come before an LF: one memchr pass for each, which runs
+// through long stretches without line breaks at the speed of memory.
 bool HasLoneLineBreak(std::string_view text) {
-  for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
-       i = text.find_first_of("\r\n", i + 1)) {
-    if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n') return true;
-    ++i;  // the LF of this CR LF
-  }
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  for (const char* p = begin; p < end && (p = Find(p, end, '\n')); ++p)
+    if (p == begin || p[-1] != '\r') return true;
+  for (const char* p = begin; p < end && (p = Find(p, end, '\r')); ++p)
+    if (p + 1 == end || p[1] != '\n') return true;
   return false;
 }
 
@@ -20,6 +34,17 @@ std::string WithCrLfLineBreaks(std::string_view text) {
     } else {
       result += c;
     }
+  }
+  return result;
+}
+
+std::string WithLfLineBreaks(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    result += c == '\r' ? '\n' : c;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
   }
   return result;
 }

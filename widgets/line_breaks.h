@@ -8,3 +8,6 @@
 bool HasLoneLineBreak(std::string_view text);
 // `text` with every lone CR and every lone LF made CR LF.
 std::string WithCrLfLineBreaks(std::string_view text);
+// `text` with every line break (CR LF, a lone CR, a lone LF) made LF, as other Linux programs
+// expect it.
+std::string WithLfLineBreaks(std::string_view text);

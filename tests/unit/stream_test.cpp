@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "persistence/file_stream.h"
 #include "persistence/memory_stream.h"
+#include "persistence/state_file_lock.h"
 #include "persistence/stream_errors.h"
 
 namespace {
@@ -68,16 +72,9 @@ class FileStreamTest : public testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(FileStreamTest, CreateWritesAndOpenReads) {
-  {
-    TFileStream out(Path("a.dat"), TFileMode::Create);
-    out.WriteBuffer("hello", 5);
-  }
-  {
-    TFileStream out(Path("a.dat"), TFileMode::Create);  // replaces the old content
-    out.WriteBuffer("hi", 2);
-  }
-  TFileStream in(Path("a.dat"), TFileMode::OpenRead);
+TEST_F(FileStreamTest, ReadsAnExistingFile) {
+  std::ofstream(Path("a.dat")) << "hi";
+  TFileStream in(Path("a.dat"));
   EXPECT_EQ(in.Size(), 2);
   char buffer[2];
   in.ReadBuffer(buffer, 2);
@@ -85,46 +82,49 @@ TEST_F(FileStreamTest, CreateWritesAndOpenReads) {
   EXPECT_THROW(in.WriteBuffer("x", 1), EWriteError);
 }
 
-TEST_F(FileStreamTest, OpenAndCreateErrorsNameTheFullPathAndTheSystemsText) {
+TEST_F(FileStreamTest, OpenErrorsNameTheFullPathAndTheReason) {
   std::filesystem::create_directory(dir_ / "folder");
-  struct {
-    std::string path;
-    TFileMode mode;
-    std::string message;
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::ofstream(Path("file")) << "x";
+  std::filesystem::create_symlink(Path("file"), Path("link"));
+  const struct {
+    const char* name;
+    const char* reason;
   } cases[] = {
-      {Path("missing.dat"), TFileMode::OpenRead,
-       "Cannot open file \"" + Path("missing.dat") + "\". No such file or directory"},
-      {Path("folder"), TFileMode::OpenRead,
-       "Cannot open file \"" + Path("folder") + "\". Is a directory"},
-      {Path("folder"), TFileMode::Create,
-       "Cannot create file \"" + Path("folder") + "\". Is a directory"},
-      {Path("no/such.dat"), TFileMode::Create,
-       "Cannot create file \"" + Path("no/such.dat") + "\". No such file or directory"},
+      {"missing.dat", "No such file or directory"},
+      {"folder", "Is a directory"},
+      // Opened at once, without waiting for a writer.
+      {"fifo", "Not a regular file"},
+      // The caller decides which links to follow.
+      {"link", "Not a regular file"},
   };
   for (const auto& c : cases) {
     try {
-      TFileStream stream(c.path, c.mode);
-      ADD_FAILURE() << c.path;
-    } catch (const EFileStreamError& error) {
-      EXPECT_EQ(error.Message(), c.message);
-      EXPECT_STREQ(error.ClassName(),
-                   c.mode == TFileMode::OpenRead ? "EFOpenError" : "EFCreateError");
+      TFileStream stream(Path(c.name));
+      ADD_FAILURE() << c.name;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), "Cannot open file \"" + Path(c.name) + "\". " + c.reason);
     }
   }
 }
 
-TEST_F(FileStreamTest, AFileBeingWrittenCannotBeOpenedMeanwhile) {
-  TFileStream writing(Path("b.dat"), TFileMode::Create);
-  EXPECT_THROW(TFileStream(Path("b.dat"), TFileMode::OpenRead), EFOpenError);
-  EXPECT_THROW(TFileStream(Path("b.dat"), TFileMode::Create), EFCreateError);
+TEST_F(FileStreamTest, ReadersShareAndKeepTheStateFilesWriterOut) {
+  std::ofstream(Path("c.dat")) << "data";
+  {
+    TFileStream first(Path("c.dat"));
+    TFileStream second(Path("c.dat"));
+    EXPECT_THROW(TStateFileLock(Path("c.dat")), EFCreateError);
+  }
+  const TStateFileLock writing(Path("c.dat"));
+  EXPECT_THROW(TFileStream(Path("c.dat")), EFOpenError);
+  EXPECT_THROW(TStateFileLock(Path("c.dat")), EFCreateError);
 }
 
-TEST_F(FileStreamTest, ReadersShareAndKeepWritersOut) {
-  { TFileStream(Path("c.dat"), TFileMode::Create).WriteBuffer("data", 4); }
-  TFileStream first(Path("c.dat"), TFileMode::OpenRead);
-  TFileStream second(Path("c.dat"), TFileMode::OpenRead);
-  EXPECT_THROW(TFileStream(Path("c.dat"), TFileMode::Create), EFCreateError);
-  EXPECT_EQ(second.Size(), 4);  // the failed create emptied nothing
+TEST_F(FileStreamTest, AWriteThatStopsShortKeepsTheSystemsReason) {
+  TFileStream full(TFileHandle(::open("/dev/full", O_WRONLY | O_CLOEXEC)));
+  EXPECT_EQ(full.LastError(), 0);
+  EXPECT_THROW(full.WriteBuffer("x", 1), EWriteError);
+  EXPECT_EQ(full.LastError(), ENOSPC);
 }
 
 }  // namespace

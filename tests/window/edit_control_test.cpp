@@ -1,4 +1,8 @@
 #include "components/memo.h"
+#include "components/memory_edit_control.h"
+#include "persistence/component_reader.h"
+#include "persistence/component_writer.h"
+#include "persistence/memory_stream.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/gtk_edit_control.h"
 
@@ -106,4 +110,70 @@ TEST_F(MainWindowTest, APositiveFontHeightIsTheWholeLineLeadingIncluded) {
   ASSERT_TRUE(IterateUntil([&] { return size() != 13 * PANGO_SCALE; }));
   EXPECT_LT(size(), 20 * PANGO_SCALE);
   EXPECT_GT(size(), 14 * PANGO_SCALE);
+}
+
+namespace {
+
+std::string StreamOf(TMemo& memo) {
+  TMemoryStream stream;
+  WriteComponentStream(stream, memo);
+  return stream.Bytes();
+}
+
+}  // namespace
+
+TEST_F(EditControlTest, ALargeTextIsStoredAsTheMemoryControlStoresIt) {
+  // Lines of many lengths, some longer than the pieces the buffer is read in, some empty, some
+  // outside ASCII, over several megabytes.
+  std::string lines;
+  for (int i = 0; lines.size() < (5 << 20); ++i) {
+    const std::size_t length = i % 1000 == 999 ? 1500000 : i % 3 == 0 ? 0 : 100;
+    lines += std::string(length, static_cast<char>('a' + i % 26)) + (i % 5 == 0 ? "刷新" : "");
+    lines += "\r\n";
+  }
+  for (const std::string& text : {lines, lines + "last", lines + "\r\n"}) {
+    TMemoryEditControl memory;
+    TMemo memoryMemo(nullptr, memory);
+    memoryMemo.SetName("Memo1");
+    memory.SetText(text);
+    memo.SetName("Memo1");
+    control.SetText(text);
+    EXPECT_EQ(StreamOf(memo), StreamOf(memoryMemo));
+  }
+}
+
+TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {
+  // Enough plain lines to fill pieces of their own before and after those that hold a CR or LF.
+  TMemoryEditControl memory;
+  TMemo stored(nullptr, memory);
+  stored.SetName("Memo1");
+  std::string plain;
+  for (int i = 0; i < 20000; ++i) plain += "line " + std::to_string(i) + "\r\n";
+  memory.SetText(plain + "a\nb\r\nc\rd\r\n" + plain);
+  TMemoryStream stream(StreamOf(stored));
+  ReadComponentStream(stream, memo);
+  EXPECT_EQ(control.Text(), plain + "a\r\nb\r\nc\r\nd\r\n" + plain);
+  EXPECT_EQ(control.LineCount(), 40005);
+}
+
+TEST_F(EditControlTest, ArrowsOnALongLineMoveByGraphemesAndOverWholeLineBreaks) {
+  // Line 1 starts at offset 3, after "x" and its CR LF; an e with a combining accent stands at
+  // 2003 and 2004. The lines run on, unwrapped, as they do in the window.
+  memo.SetScrollBars(ssBoth);
+  control.SetText("x\r\n" + std::string(2000, 'a') + "e\xCC\x81" + "b\r\ny");
+  auto buffer = control.View().get_buffer();
+  auto move = [&](int from, int count, bool extend = false) {
+    if (from >= 0) buffer->place_cursor(buffer->get_iter_at_offset(from));
+    g_signal_emit_by_name(control.View().gobj(), "move-cursor", GTK_MOVEMENT_VISUAL_POSITIONS,
+                          count, extend);
+    return std::pair(buffer->get_insert()->get_iter().get_offset(),
+                     buffer->get_selection_bound()->get_iter().get_offset());
+  };
+  EXPECT_EQ(move(3, -1).first, 1);  // before the CR, never between the CR and the LF
+  EXPECT_EQ(move(2003, 1).first, 2005);
+  EXPECT_EQ(move(2005, -1).first, 2003);
+  EXPECT_EQ(move(2006, 1).first, 2008);  // from the line's end over its CR LF
+  EXPECT_EQ(move(3, 2, true), std::pair(5, 3));
+  // Without Shift a selection collapses to its end on the side of the movement.
+  EXPECT_EQ(move(-1, -1), std::pair(3, 3));
 }

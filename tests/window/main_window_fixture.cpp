@@ -7,8 +7,8 @@
 #include "app/main_form.h"
 #include "components/screen.h"
 #include "tests/window/page_scripts.h"
+#include "tests/window/test_display.h"
 #include "tests/window/x_input.h"
-#include "tests/window/xvfb_display.h"
 #include "widgets/screen_metrics.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class TWindowTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    StartXvfbIfNoDisplay();
+    StartTestDisplay();
     application_ =
         Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
     application_->register_application();
@@ -72,6 +72,8 @@ void MainWindowTest::SetUp() {
   }
   form_->Show();
   ASSERT_TRUE(IterateUntil([&] { return form_->Window().get_mapped() && loadsFinished_ == 1; }));
+  // A headless compositor has no seat: nothing there takes the input focus.
+  if (OnWayland()) return;
   FocusWindow(form_->Window());
   ASSERT_TRUE(IterateUntil([&] { return form_->Window().is_active(); }));
 }

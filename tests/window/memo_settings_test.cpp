@@ -52,6 +52,25 @@ TEST_F(MemoSettingsTest, TypingAndPastingStopAtMaxLengthInUtf16CodeUnits) {
   }
 }
 
+TEST_F(MemoSettingsTest, TheLengthLimitFollowsWhatIsDeletedAndPutIn) {
+  memo.SetMaxLength(4);
+  control.SetText("a😀b");
+  Type("x");
+  EXPECT_EQ(control.Text(), "a😀b");
+  // The character beyond the basic plane goes, and with it two units.
+  auto buffer = control.View().get_buffer();
+  buffer->erase(buffer->get_iter_at_offset(1), buffer->get_iter_at_offset(2));
+  buffer->place_cursor(buffer->end());
+  Type("xyz");
+  EXPECT_EQ(control.Text(), "abxy");
+  control.SetText("");
+  Type("😀😀😀");
+  EXPECT_EQ(control.Text(), "😀😀");
+  control.Append("\r\n");
+  Type("x");
+  EXPECT_EQ(control.Text(), "😀😀\r\n");
+}
+
 TEST_F(MemoSettingsTest, TypedTextTakesTheLetterCaseButTheProgramsTextKeepsItsOwn) {
   struct TCase {
     TEditCharCase charCase;

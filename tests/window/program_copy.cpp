@@ -2,11 +2,15 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -70,7 +74,14 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
 TProgramCopy::TProgramCopy() {
   char pattern[] = "/tmp/brambleby-copy-XXXXXX";
   folder_ = mkdtemp(pattern);
-  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby");
+  program_ = folder_ / "brambleby";
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, program_);
+}
+
+TProgramCopy::TProgramCopy(std::filesystem::path installedProgram) {
+  char pattern[] = "/tmp/brambleby-copy-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  program_ = std::move(installedProgram);
 }
 
 TProgramCopy::~TProgramCopy() {
@@ -78,27 +89,133 @@ TProgramCopy::~TProgramCopy() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+  RemoveDeep();
   fs::remove_all(folder_);
 }
 
-bool TProgramCopy::Start(const std::vector<std::pair<std::string, std::string>>& environment) {
-  const std::string program = (folder_ / "brambleby").string();
+void TProgramCopy::ReplaceExecutable() const {
+  fs::copy_file(BRAMBLEBY_EXECUTABLE, folder_ / "brambleby.new");
+  fs::rename(folder_ / "brambleby.new", folder_ / "brambleby");
+}
+
+void TProgramCopy::MoveDeep(std::size_t length) {
+  TFileHandle folder(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (std::size_t reached = folder_.string().size(); reached <= length; reached += 201) {
+    deep_.push_back(std::string(200, 'd'));
+    mkdirat(folder.Get(), deep_.back().c_str(), 0700);
+    folder = TFileHandle(openat(folder.Get(), deep_.back().c_str(), O_PATH | O_DIRECTORY));
+  }
+  renameat(AT_FDCWD, (folder_ / "brambleby").c_str(), folder.Get(), "brambleby");
+}
+
+TFileHandle TProgramCopy::OpenProgramFolder() const {
+  TFileHandle folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : deep_)
+    folder = TFileHandle(openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder;
+}
+
+std::vector<std::string> TProgramCopy::ProgramFolderEntries() const {
+  std::vector<std::string> names;
+  DIR* folder = fdopendir(dup(OpenProgramFolder().Get()));
+  while (const dirent* entry = folder ? readdir(folder) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  if (folder) closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string TProgramCopy::ReadBesideProgram(const std::string& name) const {
+  TFileHandle file(openat(OpenProgramFolder().Get(), name.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; file && (n = read(file.Get(), buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  return bytes;
+}
+
+// The nested folders from the bottom up, as their paths are too long to remove by.
+void TProgramCopy::RemoveDeep() const {
+  if (deep_.empty()) return;
+  const TFileHandle bottom = OpenProgramFolder();
+  for (const std::string& name : ProgramFolderEntries()) unlinkat(bottom.Get(), name.c_str(), 0);
+  std::vector<TFileHandle> chain;
+  chain.emplace_back(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : deep_)
+    chain.emplace_back(openat(chain.back().Get(), name.c_str(), O_PATH | O_DIRECTORY));
+  for (std::size_t i = deep_.size(); i-- > 0;)
+    unlinkat(chain[i].Get(), deep_[i].c_str(), AT_REMOVEDIR);
+}
+
+fs::path TProgramCopy::StateFile() const {
+  if (user_) return stateHome_ / "brambleby" / "brambleby.dat";
+  return folder_ / "brambleby.dat";
+}
+
+bool TProgramCopy::Install(std::string& why) {
+  user_ = UserWithoutRoot(why);
+  if (!user_) return false;
+  stateHome_ = folder_ / "state";
+  fs::create_directory(stateHome_);
+  fs::permissions(stateHome_, fs::perms::all);
+  // Made while they can be, kept open for writing by whoever runs the copy.
+  for (const char* name : {"stdout.txt", "stderr.txt"}) {
+    std::ofstream(folder_ / name);
+    fs::permissions(folder_ / name, fs::perms::all);
+  }
+  // Everyone may run it, nobody may write there.
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  return true;
+}
+
+void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay,
+                          const TEnvironment& environment) {
+  const std::string program = deep_.empty() ? program_.string() : "./brambleby";
+  const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
-    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDERR_FILENO);
+    dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     setenv("GDK_BACKEND", "x11", 1);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (user_) {
+      setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+      // The web view keeps its caches and data under the home folder.
+      setenv("HOME", stateHome_.c_str(), 1);
+      if (!BecomeUser(*user_)) _exit(126);
+    }
+    if (!withDisplay) {
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+    }
+    if (!deep_.empty()) fchdir(OpenProgramFolder().Get());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
+}
+
+bool TProgramCopy::Start(const TEnvironment& environment) {
+  Launch({}, true, environment);
   TXDisplay x;
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
   while (std::chrono::steady_clock::now() < end) {
     window_ = FindMainWindow(x.display, pid_);
     if (window_) return true;
+    // A copy that could not start does not keep the test waiting.
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
     std::this_thread::sleep_for(10ms);
   }
   return false;
@@ -116,6 +233,16 @@ std::string TProgramCopy::Caption() const {
   std::string caption = data ? std::string(reinterpret_cast<char*>(data), count) : "";
   if (data) XFree(data);
   return caption;
+}
+
+std::pair<std::string, std::string> TProgramCopy::WindowClass() const {
+  TXDisplay x;
+  XClassHint hint{};
+  if (!XGetClassHint(x.display, window_, &hint)) return {};
+  std::pair<std::string, std::string> names{hint.res_name, hint.res_class};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
 }
 
 void TProgramCopy::RequestClose() const {
@@ -158,9 +285,21 @@ std::optional<int> TProgramCopy::WaitForExit() {
   return std::nullopt;
 }
 
-std::string TProgramCopy::ErrorOutput() const {
-  std::ifstream in(folder_ / "stderr.txt");
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+}  // namespace
+
+std::string TProgramCopy::Output() const {
+  return ReadText(folder_ / "stdout.txt");
+}
+
+std::string TProgramCopy::ErrorOutput() const {
+  return ReadText(folder_ / "stderr.txt");
 }

@@ -8,24 +8,52 @@
 #include <utility>
 #include <vector>
 
+#include "persistence/file_handle.h"
+#include "tests/unit/user_without_root.h"
+
 // A copy of the program in a folder of its own, run as a process of its own on the test's
 // display, as a user runs it: its state file lies beside the copy.
 class TProgramCopy {
  public:
   TProgramCopy();
+  // The program where it lies, not copied (an installed one: Install runs it without root); the
+  // folder then holds only what the test keeps.
+  explicit TProgramCopy(std::filesystem::path installedProgram);
   ~TProgramCopy();
   TProgramCopy(const TProgramCopy&) = delete;
   TProgramCopy& operator=(const TProgramCopy&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
-  std::filesystem::path StateFile() const { return folder_ / "brambleby.dat"; }
+  std::filesystem::path StateFile() const;
 
-  // Starts the copy, with `environment` (name and value) added to this process's, and waits until
-  // its main window shows; false if it never does.
-  bool Start(const std::vector<std::pair<std::string, std::string>>& environment = {});
+  // Makes the copy an installed one: its folder may only be read, and it runs as a user without
+  // root (as "nobody" when the tests run as root) whose state folder is one of the test's own.
+  // False, with the reason in `why`, when no such user can be had.
+  bool Install(std::string& why);
+
+  // Names and values added to the copy's environment.
+  using TEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+  // Starts the copy with these arguments, on the test's display or with none, and returns at once.
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay,
+              const TEnvironment& environment = {});
+  // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
+  void ReplaceExecutable() const;
+  // Moves the copy into nested folders, so that its path is longer than `length` characters:
+  // longer than the system reports whole when `length` is PATH_MAX. It is then started from its
+  // folder, as ./brambleby.
+  void MoveDeep(std::size_t length);
+  // The names in the copy's folder and the bytes of one of its files, wherever it lies.
+  std::vector<std::string> ProgramFolderEntries() const;
+  std::string ReadBesideProgram(const std::string& name) const;
+
+  // Starts the copy and waits until its main window shows; false if it never does.
+  bool Start(const TEnvironment& environment = {});
   pid_t Pid() const { return pid_; }
   // The main window's caption.
   std::string Caption() const;
+  // The main window's class: its instance name and its class name.
+  std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
   // Presses and releases `keysym` in the main window, which gets the keyboard focus first.
@@ -33,11 +61,22 @@ class TProgramCopy {
   void Signal(int signal) const;
   // Waits for the process to end; its exit code, or nothing if it went on running or was killed.
   std::optional<int> WaitForExit();
-  // What the process wrote to stderr.
+  // What the process wrote to stdout and to stderr.
+  std::string Output() const;
   std::string ErrorOutput() const;
 
  private:
+  // The folder that holds the copy, reached through the nested folders.
+  TFileHandle OpenProgramFolder() const;
+  void RemoveDeep() const;
+
   std::filesystem::path folder_;
+  std::filesystem::path program_;
+  // The installed copy's user and state home; none for a copy that keeps its state beside itself.
+  std::optional<TUser> user_;
+  std::filesystem::path stateHome_;
+  // The nested folders below `folder_` that hold the copy; none when it lies in `folder_`.
+  std::vector<std::string> deep_;
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <csignal>
 
 #include "tests/unit/editor_fixture.h"
@@ -20,6 +22,52 @@ TEST(ProgramRunTest, TheFirstStartWritesNothingAndTheNextKeepsTheCaption) {
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+}
+
+TEST(ProgramRunTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder) {
+  TProgramCopy program;
+  std::string why;
+  if (!program.Install(why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(program.Start());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+  EXPECT_FALSE(std::filesystem::exists(program.Folder() / "brambleby.dat"));
+
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// The system then reports the executable as "brambleby (deleted)".
+TEST(ProgramRunTest, ACopyReplacedWhileItRunsKeepsItsOwnStateFile) {
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start());
+  program.ReplaceExecutable();
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
+  EXPECT_EQ(program.ProgramFolderEntries(),
+            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
+}
+
+// The system cannot report the path at all then.
+TEST(ProgramRunTest, ACopyDeeperThanTheLongestPathKeepsItsStateBesideItself) {
+  TProgramCopy program;
+  program.MoveDeep(PATH_MAX);
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "编辑代码后用 F5 刷新显示");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.ProgramFolderEntries(),
+            (std::vector<std::string>{"brambleby", "brambleby.dat"}));
+  EXPECT_EQ(program.ReadBesideProgram("brambleby.dat"), TemplateStateFile());
+
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
 }
 
 class SessionEndTest : public ::testing::TestWithParam<int> {};

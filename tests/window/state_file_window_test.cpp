@@ -1,5 +1,6 @@
 #include <gtkmm/scrollbar.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -103,6 +104,24 @@ TEST_F(StateFileWindowTest, TheNextStartRestoresTextFontScrollBarsAndWidth) {
   EXPECT_EQ(Form().Splitter1->Left(), 200);
 }
 
+TEST_F(StateFileWindowTest, UndoRightAfterAStartKeepsTheTextThatTheStartBrought) {
+  const std::string templateText = Start().Memo1->Text();
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), templateText);
+  Form().Memo1->SetText("hello\r\nworld");
+  ASSERT_TRUE(Close());
+
+  Start();
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+  // What the user types is still undone, and no further.
+  Editor().get_buffer()->insert_interactive_at_cursor("typed", true);
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+  Editor().activate_action("text.undo");
+  EXPECT_EQ(Form().Memo1->Text(), "hello\r\nworld\r\n");
+}
+
 TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsShownBeforeTheWindowAndKeptAsBak) {
   struct TCase {
     const char* name;
@@ -138,6 +157,30 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsShownBeforeTheWindowAndKeptAs
   }
 }
 
+// The text view takes no NUL: the line is shown whole with U+FFFD in its place, and since the
+// file can then not be written back as it was, it is kept as .bak before the first write.
+TEST_F(StateFileWindowTest, ANulInAStoredLineIsShownAsTheReplacementCharacterAndTheFileKept) {
+  const std::string stored =
+      EditorStream(Bytes({0x06, 5, 'a', 'l', 0, 'r', 't', 0x06, 2, 'o', 'k'}));
+  const std::string file = MemoHeader(stored.size()) + stored;
+  WriteAll(path, file);
+  Start();
+  EXPECT_TRUE(boxesAtStart.empty());
+  EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+  EXPECT_EQ(std::string(Editor().get_buffer()->get_text().raw()), "al\uFFFDrt\r\nok\r\n");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path + ".bak"), file);
+  const std::string written = EditorStream(
+      Bytes({0x14, 7, 0, 0, 0, 'a', 'l', 0xEF, 0xBF, 0xBD, 'r', 't', 0x06, 2, 'o', 'k'}));
+  EXPECT_EQ(ReadAll(path), MemoHeader(written.size()) + written);
+
+  // The file holds what the editor shows now; the next close keeps no other copy.
+  fs::remove(path + ".bak");
+  Start();
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(fs::exists(path + ".bak"));
+}
+
 TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEveryClose) {
   fs::create_directory(path);
   Start();
@@ -152,6 +195,23 @@ TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEver
     EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Is a directory.");
   }
   EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(StateFileWindowTest, AFifoOfTheFilesNameIsRefusedAtOnceAtStartAndAtEveryClose) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Start();
+  ASSERT_EQ(boxesAtStart.size(), 1u);
+  EXPECT_EQ(boxesAtStart[0].text, "Cannot open file \"" + path + "\". Not a regular file.");
+  EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+  EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ShownBoxes().clear();
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Not a regular file.");
+  }
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
 }
 
 // A full disk, simulated by a limit on the size of the files this process writes.
@@ -185,7 +245,7 @@ TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOp
     EXPECT_FALSE(Close());
   }
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error.");
+  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error in file \"" + path + "\". File too large.");
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
   // With room on the disk again, the next close writes.

@@ -1,0 +1,45 @@
+#include "app/command_line.h"
+
+#include <iostream>
+
+namespace {
+
+const GOptionEntry Options[] = {
+    {"version", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE, nullptr, "Show the program's version",
+     nullptr},
+    // Arguments are collected only to be refused: the program opens no file.
+    {G_OPTION_REMAINING, 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_STRING_ARRAY, nullptr, nullptr,
+     nullptr},
+    {},
+};
+
+constexpr int Continue = -1;
+
+int HandleLocalOptions(const Glib::RefPtr<Glib::VariantDict>& options) {
+  std::vector<Glib::ustring> arguments;
+  if (options->lookup_value(G_OPTION_REMAINING, arguments)) {
+    const char* program = g_get_prgname();
+    std::cerr << "Unexpected argument \"" << arguments.front() << "\": " << program
+              << " opens no file and takes no argument (see " << program << " --help)" << std::endl;
+    return 1;
+  }
+  if (options->contains("version")) {
+    std::cout << "Brambleby " << BRAMBLEBY_VERSION << std::endl;
+    return 0;
+  }
+  return Continue;
+}
+
+}  // namespace
+
+void HandleCommandLine(Gio::Application& application) {
+  g_application_add_main_option_entries(application.gobj(), Options);
+  application.set_option_context_summary(
+      "A scratchpad for HTML and JavaScript: edit a page on the left, press F5 to see it on the "
+      "right.");
+  application.set_option_context_description(
+      "When the window closes, the editor (its text and its settings) is kept for the next start:\n"
+      "in brambleby.dat beside the program or, for an installed copy whose folder its user may\n"
+      "not write, in $XDG_STATE_HOME/brambleby/ (~/.local/state/brambleby/ by default).\n");
+  application.signal_handle_local_options().connect(&HandleLocalOptions, false);
+}

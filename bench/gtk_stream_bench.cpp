@@ -1,0 +1,39 @@
+// The stream code over the GTK edit control: the close's real work (the text taken from GTK's
+// buffer) and the start's (the text put into it), beside memcpy of the editor's text.
+#include <benchmark/benchmark.h>
+#include <gtkmm/application.h>
+
+#include "bench/stream_figures.h"
+#include "tests/window/xvfb_display.h"
+#include "widgets/gtk_edit_control.h"
+
+namespace {
+
+void StartGtk() {
+  static const Glib::RefPtr<Gtk::Application> application = [] {
+    StartXvfbIfNoDisplay();
+    auto created =
+        Gtk::Application::create("org.brambleby.StreamBench", Gio::Application::Flags::NON_UNIQUE);
+    created->register_application();
+    return created;
+  }();
+}
+
+void GtkWrite(benchmark::State& state, bool chinese) {
+  StartGtk();
+  TGtkEditControl control;
+  WriteFigure(state, control, StreamBenchText(chinese));
+}
+
+void GtkRead(benchmark::State& state, bool chinese) {
+  StartGtk();
+  TGtkEditControl control;
+  ReadFigure(state, control, StreamBenchText(chinese));
+}
+
+BENCHMARK_CAPTURE(GtkWrite, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GtkRead, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GtkWrite, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GtkRead, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,248 @@
+// One key pressed in the editor, through the X server as a user's keyboard gives it, until the
+// frame that shows what it did: typing into 10 MB of text with and without MaxLength, beside the
+// same key in a plain text view holding the same text; and the keys that move along one long line
+// and type on it.
+#include <benchmark/benchmark.h>
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/main_form.h"
+#include "bench/editor_text.h"
+#include "bench/interleaved.h"
+#include "tests/window/x_input.h"
+#include "tests/window/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void RunPending() {
+  auto context = Glib::MainContext::get_default();
+  while (context->pending()) context->iteration(false);
+}
+
+// Iterates the loop until `done`, or fails after a minute.
+template <class TDone>
+void RunUntil(TDone done) {
+  auto context = Glib::MainContext::get_default();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("no answer in a minute");
+    context->iteration(true);
+  }
+}
+
+// A text view in a window, and the keys pressed in it.
+class TKeyTarget {
+ public:
+  TKeyTarget(Gtk::Window& window, Gtk::TextView& view) : window_(window), view_(view) {
+    GtkTextBuffer* buffer = view.get_buffer()->gobj();
+    auto changed =
+        +[](GtkTextBuffer*, gpointer target) { static_cast<TKeyTarget*>(target)->changed_ = true; };
+    g_signal_connect(buffer, "changed", G_CALLBACK(changed), this);
+    g_signal_connect(buffer, "mark-set",
+                     G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter*, GtkTextMark*, gpointer target) {
+                       static_cast<TKeyTarget*>(target)->changed_ = true;
+                     }),
+                     this);
+  }
+
+  // The text view's buffer with the cursor at `offset` (-1: the end), shown, laid out, focused.
+  void PlaceCursor(int offset) {
+    GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, offset);
+    gtk_text_buffer_place_cursor(buffer, &at);
+    gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
+    FocusWindow(window_);
+    view_.grab_focus();
+    RunUntil([&] { return window_.is_active() && view_.has_focus(); });
+    RunPending();
+  }
+
+  // The seconds from the key's press to the end of the frame that shows its effect.
+  double Press(unsigned keysym) {
+    changed_ = painted_ = false;
+    const gulong paint =
+        g_signal_connect(gdk_surface_get_frame_clock(window_.get_surface()->gobj()), "after-paint",
+                         G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                           auto* target = static_cast<TKeyTarget*>(data);
+                           if (target->changed_) target->painted_ = true;
+                         }),
+                         this);
+    const double seconds = Seconds([&] {
+      FakeKey(window_, keysym, {});
+      RunUntil([&] { return painted_; });
+    });
+    g_signal_handler_disconnect(gdk_surface_get_frame_clock(window_.get_surface()->gobj()), paint);
+    return seconds;
+  }
+
+ private:
+  Gtk::Window& window_;
+  Gtk::TextView& view_;
+  bool changed_ = false;
+  bool painted_ = false;
+};
+
+// The floor: a plain text view of the editor's size, its font, no wrapping.
+class TPlainWindow {
+ public:
+  TPlainWindow() {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("textview { font-family: \"Verdana\"; font-size: 13px; }");
+    view_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    view_.set_wrap_mode(Gtk::WrapMode::NONE);
+    scroller_.set_policy(Gtk::PolicyType::ALWAYS, Gtk::PolicyType::ALWAYS);
+    scroller_.set_child(view_);
+    window_.set_child(scroller_);
+    window_.set_default_size(289, 303);
+    window_.present();
+  }
+  void SetText(const std::string& text) {
+    gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(),
+                             static_cast<int>(text.size()));
+  }
+  TKeyTarget& Keys() { return keys_; }
+
+ private:
+  Gtk::Window window_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::TextView view_;
+  TKeyTarget keys_{window_, view_};
+};
+
+// The shown main window, its state file in a folder of its own under $TMPDIR, and the floor.
+struct TWorld {
+  TWorld() {
+    StartXvfbIfNoDisplay();
+    application = Gtk::Application::create("org.brambleby.KeystrokeBench",
+                                           Gio::Application::Flags::NON_UNIQUE);
+    application->register_application();
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    form = CreateMainForm([this] { return (folder / "brambleby.dat").string(); });
+    form->Show();
+    plain = std::make_unique<TPlainWindow>();
+    RunPending();
+  }
+  ~TWorld() {
+    plain.reset();
+    form.reset();
+    fs::remove_all(folder);
+  }
+
+  // Both hold `text`, laid out.
+  void SetText(const std::string& text) {
+    form->Memo1->SetText(text);
+    plain->SetText(text);
+    RunPending();
+  }
+
+  Glib::RefPtr<Gtk::Application> application;
+  fs::path folder;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TPlainWindow> plain;
+};
+
+TWorld& World() {
+  static TWorld world;
+  return world;
+}
+
+TKeyTarget& EditorKeys() {
+  static TKeyTarget keys(World().form->Window(), World().form->EditControl().View());
+  return keys;
+}
+
+void BM_Typing(benchmark::State& state, int maxLength) {
+  TWorld& world = World();
+  world.form->Memo1->SetMaxLength(maxLength);
+  world.SetText(EditorText(100000));
+  RunInterleaved(
+      state,
+      [&] {
+        EditorKeys().PlaceCursor(0);
+        return EditorKeys().Press(XK_a);
+      },
+      [&] {
+        world.plain->Keys().PlaceCursor(0);
+        return world.plain->Keys().Press(XK_a);
+      });
+  world.form->Memo1->SetMaxLength(0);
+}
+
+// Minified script, as it is pasted in: one line of `length` bytes.
+std::string LongLine(int length) {
+  std::string line;
+  while (line.size() < static_cast<std::size_t>(length))
+    line += "function f(x){return x*2;}var a=f(1);";
+  line.resize(static_cast<std::size_t>(length));
+  return line + "\r\n";
+}
+
+struct TLineKey {
+  const char* name;
+  unsigned keysym;
+  // Where on the line the cursor stands before the key: 0 the start, 1 the middle, 2 the end.
+  int from;
+};
+constexpr TLineKey LineKeys[] = {{"Left", XK_Left, 2}, {"Right", XK_Right, 1}, {"Home", XK_Home, 2},
+                                 {"End", XK_End, 0},   {"Up", XK_Up, 1},       {"Down", XK_Down, 1},
+                                 {"Typing", XK_a, 1}};
+
+// The plain view is the floor only where it answers at all: on a long line its cursor movement
+// takes minutes.
+void BM_LongLine(benchmark::State& state, int length, TLineKey key, bool withFloor) {
+  TWorld& world = World();
+  const std::string text = LongLine(length);
+  world.form->Memo1->SetText(text);
+  if (withFloor) world.plain->SetText(text);
+  RunPending();
+  const int offset = key.from * length / 2;
+  auto press = [&](TKeyTarget& target) {
+    target.PlaceCursor(offset);
+    return target.Press(key.keysym);
+  };
+  std::function<double()> floor;
+  if (withFloor) floor = [&] { return press(world.plain->Keys()); };
+  RunInterleaved(
+      state, [&] { return press(EditorKeys()); }, floor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto configure = [](benchmark::internal::Benchmark* benchmark) {
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+  };
+  configure(benchmark::RegisterBenchmark("Typing/10MB", BM_Typing, 0));
+  configure(benchmark::RegisterBenchmark("TypingMaxLength/10MB", BM_Typing, 1 << 30));
+  struct TLength {
+    const char* name;
+    int bytes;
+    bool withFloor;
+  };
+  for (const TLength length : {TLength{"10KB", 10 << 10, true}, {"1MB", 1 << 20, false}}) {
+    for (const TLineKey& key : LineKeys) {
+      const std::string name = std::string("LongLine/") + length.name + "/" + key.name;
+      configure(benchmark::RegisterBenchmark(name.c_str(), BM_LongLine, length.bytes, key,
+                                             length.withFloor));
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,0 +1,139 @@
+#include <gtkmm/textview.h>
+
+#include <memory>
+
+#include "components/memo.h"
+#include "tests/window/main_window_fixture.h"
+#include "widgets/gtk_edit_control.h"
+#include "widgets/soft_breaks.h"
+
+namespace {
+
+// An editor whose text holds one line far longer than GTK lays out at the speed of typing.
+class LongLineTest : public ::testing::Test {
+ protected:
+  LongLineTest() {
+    memo.SetScrollBars(ssBoth);
+    control.ShowSettings(memo);
+    for (int i = 0; line.size() < 20000; ++i) line += i % 50 == 0 ? "刷" : "ab";
+    control.SetText(text());
+  }
+
+  std::string text() const { return "x\r\n" + line + "\r\ny"; }
+  GtkTextView* View() { return control.View().gobj(); }
+  GtkTextBuffer* Buffer() { return gtk_text_view_get_buffer(View()); }
+  GtkTextIter At(int offset) {
+    GtkTextIter iter;
+    gtk_text_buffer_get_iter_at_offset(Buffer(), &iter, offset);
+    return iter;
+  }
+  void PlaceCursor(int offset) {
+    GtkTextIter iter = At(offset);
+    gtk_text_buffer_place_cursor(Buffer(), &iter);
+  }
+  void Type(const std::string& typed) {
+    gtk_text_buffer_insert_interactive_at_cursor(Buffer(), typed.data(),
+                                                 static_cast<int>(typed.size()), TRUE);
+  }
+  // Every line of the buffer, as the screen shows it, within bounds.
+  bool PiecesWithinBounds() {
+    for (int i = 0; i < gtk_text_buffer_get_line_count(Buffer()); ++i) {
+      GtkTextIter start;
+      gtk_text_buffer_get_iter_at_line(Buffer(), &start, i);
+      if (gtk_text_iter_get_bytes_in_line(&start) > static_cast<int>(2 * SoftPieceBytes) + 2)
+        return false;
+    }
+    return true;
+  }
+
+  TGtkEditControl control;
+  TMemo memo{nullptr, control};
+  std::string line;
+};
+
+}  // namespace
+
+TEST_F(LongLineTest, IsShownInPiecesAndReadAsItIs) {
+  EXPECT_GT(gtk_text_buffer_get_line_count(Buffer()), 10);
+  EXPECT_TRUE(PiecesWithinBounds());
+  EXPECT_EQ(control.Text(), text());
+  EXPECT_EQ(control.LineCount(), 3);
+  EXPECT_EQ(control.Line(1), line);
+  EXPECT_EQ(control.Line(2), "y");
+  std::string visited;
+  control.VisitText([&](std::string_view slice) { visited += slice; });
+  EXPECT_EQ(visited, text());
+  // The length limit counts the text's own characters.
+  memo.SetMaxLength(static_cast<int>(g_utf8_strlen(text().data(), -1)) + 1);
+  PlaceCursor(0);
+  Type("12");
+  EXPECT_EQ(control.Text(), "1" + text());
+}
+
+TEST_F(LongLineTest, TypingDeletingAndUndoKeepTheTextAsTyped) {
+  std::string expected = line;
+  // Typed at the end and in the middle of the line, many times over.
+  for (int i = 0; i < 3000; ++i) {
+    auto [start, end] = EditorLineBounds(Buffer(), 1, false);
+    PlaceCursor(i % 2 == 0 ? gtk_text_iter_get_offset(&end)
+                           : gtk_text_iter_get_offset(&start) + 5000);
+    Type("z");
+  }
+  EXPECT_TRUE(PiecesWithinBounds());
+  EXPECT_EQ(control.Line(1).size(), line.size() + 3000);
+  EXPECT_EQ(control.LineCount(), 3);
+
+  // Backspace just after a soft break and Delete just before one take a character of the text.
+  control.SetText(text());
+  GtkTextIter breakAt = At(3);
+  while (!IsSoftBreakAt(breakAt)) gtk_text_iter_forward_char(&breakAt);
+  const int breakOffset = gtk_text_iter_get_offset(&breakAt);
+  const std::string before = control.Text();
+  PlaceCursor(breakOffset + 1);
+  g_signal_emit_by_name(View(), "backspace");
+  EXPECT_EQ(control.Text().size(), before.size() - 1);
+  EXPECT_EQ(control.LineCount(), 3);
+  PlaceCursor(breakOffset - 1);
+  g_signal_emit_by_name(View(), "delete-from-cursor", GTK_DELETE_CHARS, 1);
+  EXPECT_EQ(control.Text().size(), before.size() - 2);
+
+  // A long line pasted and taken back, and put back again.
+  control.SetText("a\r\nb");
+  PlaceCursor(1);
+  Type(line);
+  EXPECT_EQ(control.Text(), "a" + line + "\r\nb");
+  gtk_text_buffer_undo(Buffer());
+  EXPECT_EQ(control.Text(), "a\r\nb");
+  gtk_text_buffer_redo(Buffer());
+  EXPECT_EQ(control.Text(), "a" + line + "\r\nb");
+  EXPECT_EQ(control.LineCount(), 2);
+}
+
+TEST_F(LongLineTest, ASelectionIsCopiedAndCutWithoutTheSoftBreaks) {
+  auto clipboard = [&] {
+    std::unique_ptr<char, decltype(&g_free)> read(nullptr, g_free);
+    bool done = false;
+    struct TRead {
+      std::unique_ptr<char, decltype(&g_free)>* text;
+      bool* done;
+    } request{&read, &done};
+    gdk_clipboard_read_text_async(
+        gtk_widget_get_clipboard(GTK_WIDGET(View())), nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* reading = static_cast<TRead*>(data);
+          reading->text->reset(
+              gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr));
+          *reading->done = true;
+        },
+        &request);
+    IterateUntil([&] { return done; });
+    return std::string(read ? read.get() : "");
+  };
+  GtkTextIter start = At(3), end = At(gtk_text_buffer_get_char_count(Buffer()) - 3);
+  gtk_text_buffer_select_range(Buffer(), &start, &end);
+  g_signal_emit_by_name(View(), "copy-clipboard");
+  EXPECT_EQ(clipboard(), line);
+  g_signal_emit_by_name(View(), "cut-clipboard");
+  EXPECT_EQ(clipboard(), line);
+  EXPECT_EQ(control.Text(), "x\r\n\r\ny");
+}

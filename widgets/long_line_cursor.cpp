@@ -1,0 +1,90 @@
+#include "widgets/long_line_cursor.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// How far on either side of the cursor its next stop is looked for: farther than any grapheme
+// of real text reaches.
+constexpr int Reach = 64;
+
+bool IsLongLine(const GtkTextIter& iter) {
+  return gtk_text_iter_get_chars_in_line(&iter) > LongLineChars;
+}
+
+// The grapheme boundary next to `iter` within its line, in the direction of `forward`; `iter`
+// is neither at the line's end (forward) nor at its start (backward).
+void StepInLine(GtkTextIter* iter, bool forward) {
+  GtkTextIter from = *iter, to = *iter;
+  const int before = gtk_text_iter_get_line_offset(iter);
+  gtk_text_iter_backward_chars(&from, std::min(before, Reach));
+  if (!gtk_text_iter_ends_line(&to)) {
+    GtkTextIter lineEnd = to;
+    gtk_text_iter_forward_to_line_end(&lineEnd);
+    gtk_text_iter_forward_chars(&to, Reach);
+    if (gtk_text_iter_compare(&to, &lineEnd) > 0) to = lineEnd;
+  }
+  const std::unique_ptr<char, decltype(&g_free)> text(gtk_text_iter_get_slice(&from, &to), g_free);
+  const int chars = gtk_text_iter_get_offset(&to) - gtk_text_iter_get_offset(&from);
+  std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+  pango_get_log_attrs(text.get(), -1, -1, pango_language_get_default(), attrs.data(), chars + 1);
+  const int at = std::min(before, Reach);
+  int stop = at;
+  do {
+    stop += forward ? 1 : -1;
+  } while (stop > 0 && stop < chars && !attrs[static_cast<std::size_t>(stop)].is_cursor_position);
+  gtk_text_iter_set_offset(iter, gtk_text_iter_get_offset(&from) + stop);
+}
+
+// Moves `iter` by `count` cursor positions; a line break is one.
+void MoveLogically(GtkTextIter* iter, int count) {
+  for (; count > 0; --count) {
+    if (gtk_text_iter_is_end(iter)) return;
+    if (gtk_text_iter_ends_line(iter))
+      gtk_text_iter_forward_line(iter);
+    else
+      StepInLine(iter, true);
+  }
+  for (; count < 0; ++count) {
+    if (gtk_text_iter_is_start(iter)) return;
+    if (gtk_text_iter_starts_line(iter)) {
+      gtk_text_iter_backward_line(iter);
+      if (!gtk_text_iter_ends_line(iter)) gtk_text_iter_forward_to_line_end(iter);
+    } else {
+      StepInLine(iter, false);
+    }
+  }
+}
+
+void MoveCursor(GtkTextView* view, GtkMovementStep step, int count, gboolean extend) {
+  if (step != GTK_MOVEMENT_VISUAL_POSITIONS && step != GTK_MOVEMENT_LOGICAL_POSITIONS) return;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter insert, bound;
+  gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+  gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+  if (!IsLongLine(insert)) return;
+  g_signal_stop_emission_by_name(view, "move-cursor");
+  if (!extend && gtk_text_iter_compare(&insert, &bound) != 0) {
+    // A selection collapses to its end on the side of the movement, as GTK does it.
+    const bool toEnd = (count > 0) == (gtk_text_iter_compare(&insert, &bound) > 0);
+    gtk_text_buffer_place_cursor(buffer, toEnd ? &insert : &bound);
+  } else {
+    MoveLogically(&insert, count);
+    if (extend)
+      gtk_text_buffer_move_mark(buffer, gtk_text_buffer_get_insert(buffer), &insert);
+    else
+      gtk_text_buffer_place_cursor(buffer, &insert);
+  }
+  gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));
+}
+
+}  // namespace
+
+void MoveLogicallyOnLongLines(GtkTextView* view) {
+  g_signal_connect(
+      view, "move-cursor",
+      G_CALLBACK(+[](GtkTextView* moved, GtkMovementStep step, gint count, gboolean extend,
+                     gpointer) { MoveCursor(moved, step, count, extend); }),
+      nullptr);
+}
