@@ -47,8 +47,8 @@ class TRunawayRig {
     }
     Iterate([&] { return committed_ > committed; });
     const std::vector<pid_t> processes = PageProcesses();
-    const long start = processes.empty() ? 0 : ProcessorTime(processes[0]);
-    Iterate([&] { return ProcessorTime(processes[0]) - start >= sysconf(_SC_CLK_TCK) / 10; });
+    const long start = ProcessorTime(processes);
+    Iterate([&] { return ProcessorTime(processes) - start >= sysconf(_SC_CLK_TCK) / 10; });
   }
 
   // The seconds from the refresh to the new page's load-finished.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -30,12 +31,6 @@ bool WaitUntil(TDone done, std::chrono::milliseconds deadline = 30s) {
   return true;
 }
 
-long ProcessorTimeOf(const std::vector<pid_t>& processes) {
-  long total = 0;
-  for (pid_t process : processes) total += ProcessorTime(process);
-  return total;
-}
-
 TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsThePagesProcess) {
   TProgramCopy program;
   constexpr std::string_view lines[] = {"<script>", "for (;;);", "</script>"};
@@ -47,11 +42,14 @@ TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsTheP
     pages = DescendantProcesses(program.Pid(), PageProcessName);
     return !pages.empty();
   }));
-  const long before = ProcessorTimeOf(pages);
+  const long before = ProcessorTime(pages);
   program.PressKey(XK_F5);
-  // Half a second of computing: the page's loop runs.
-  ASSERT_TRUE(
-      WaitUntil([&] { return ProcessorTimeOf(pages) - before >= sysconf(_SC_CLK_TCK) / 2; }));
+  // Half a second of computing: the page's loop runs, in whichever process it went to.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (pid_t page : DescendantProcesses(program.Pid(), PageProcessName))
+      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
+  }));
 
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0);
