@@ -113,12 +113,11 @@ void TPageHandOver::Committed() {
 void TPageHandOver::Overdue() {
   deadline_ = 0;
   if (!pending_) return;
+  // This end is the hand-over's own: the page goes on waiting, for the fresh process.
+  pending_ = false;
   webkit_web_view_terminate_web_process(view_);
-  // The process's end has reloaded the page already, unless the engine tells of it later.
-  if (pending_) {
-    Load();
-    Settle();
-  }
+  Load();
+  Settle();
 }
 
 void TPageHandOver::Settle() {
@@ -132,12 +131,13 @@ void TPageHandOver::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointe
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<TPageHandOver*>(handOver)->Committed();
 }
 
-// A page that waits when its process ends, whoever ended it, goes to the fresh one.
-void TPageHandOver::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+// A page that waits when its process ends by itself goes to the fresh one. One that the program
+// ended (the bar's Stop, or the view going) takes the waiting page with it: the later word wins.
+void TPageHandOver::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                  gpointer handOver) {
   auto* self = static_cast<TPageHandOver*>(handOver);
   self->fresh_ = true;
   if (!self->pending_) return;
-  self->Load();
+  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) self->Load();
   self->Settle();
 }

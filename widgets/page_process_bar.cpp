@@ -4,7 +4,7 @@
 
 namespace {
 
-// What the bar shows in each state but Hidden; %1 stands for the memory limit.
+// What the bar shows in each state, in the order of TState; %1 stands for the memory limit.
 struct TLook {
   const char* text;
   Gtk::MessageType type;

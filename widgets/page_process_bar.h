@@ -19,12 +19,14 @@ class TPageProcessBar : public Gtk::InfoBar {
   TPageProcessBar(WebKitWebView* view, unsigned memoryLimit, std::function<void(bool)> showPage);
   ~TPageProcessBar() override;
 
-  // Ends the page's process, as the button does.
-  void Stop();
+  Gtk::Label& Text() { return text_; }
+  Gtk::Button& StopButton() { return stop_; }
 
  private:
+  // In the order of the looks in the source.
   enum class TState { Hidden, NotResponding, Stopped, Crashed, OutOfMemory };
 
+  void Stop();
   void SetState(TState state);
   void ResponsivenessChanged();
   void Terminated(WebKitWebProcessTerminationReason reason);

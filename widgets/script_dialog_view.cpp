@@ -55,11 +55,31 @@ TScriptDialogView::~TScriptDialogView() {
     webkit_script_dialog_close(dialog_);
     webkit_script_dialog_unref(dialog_);
   }
-  if (focusBefore_) g_object_remove_weak_pointer(G_OBJECT(focusBefore_), (gpointer*)&focusBefore_);
+  ForgetFocusToRestore();
   g_object_unref(view_);
 }
 
 void TScriptDialogView::Build() {
+  BuildCard();
+  BuildMessage();
+  BuildButtons();
+  card_.append(title_);
+  card_.append(messageScroller_);
+  card_.append(input_);
+  card_.append(buttons_);
+  append(card_);
+  auto keys = Gtk::EventControllerKey::create();
+  keys->signal_key_pressed().connect(
+      [this](guint keyval, guint, Gdk::ModifierType) {
+        if (keyval != GDK_KEY_Escape) return false;
+        Answer(false);
+        return true;
+      },
+      false);
+  add_controller(keys);
+}
+
+void TScriptDialogView::BuildCard() {
   css_->load_from_data(Style);
   for (Gtk::Widget* styled : {static_cast<Gtk::Widget*>(this), static_cast<Gtk::Widget*>(&card_)})
     styled->get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -71,11 +91,12 @@ void TScriptDialogView::Build() {
   card_.set_hexpand(true);
   card_.set_vexpand(true);
   card_.set_margin(CardMargin);
-
   title_.add_css_class("heading");
   title_.set_xalign(0);
   title_.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+}
 
+void TScriptDialogView::BuildMessage() {
   message_.set_wrap(true);
   message_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
   message_.set_max_width_chars(LongestLine);
@@ -86,33 +107,18 @@ void TScriptDialogView::Build() {
   messageScroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
   messageScroller_.set_propagate_natural_height(true);
   messageScroller_.set_vexpand(true);
-
   // Narrower than its text when the preview is: the text scrolls within it.
   input_.set_width_chars(1);
   input_.signal_activate().connect([this] { Answer(true); });
+}
 
+void TScriptDialogView::BuildButtons() {
   buttons_.set_halign(Gtk::Align::END);
   buttons_.append(cancel_);
   buttons_.append(accept_);
   accept_.add_css_class("suggested-action");
   cancel_.signal_clicked().connect([this] { Answer(false); });
   accept_.signal_clicked().connect([this] { Answer(true); });
-
-  card_.append(title_);
-  card_.append(messageScroller_);
-  card_.append(input_);
-  card_.append(buttons_);
-  append(card_);
-
-  auto keys = Gtk::EventControllerKey::create();
-  keys->signal_key_pressed().connect(
-      [this](guint keyval, guint, Gdk::ModifierType) {
-        if (keyval != GDK_KEY_Escape) return false;
-        Answer(false);
-        return true;
-      },
-      false);
-  add_controller(keys);
 }
 
 void TScriptDialogView::Present(WebKitScriptDialog* dialog) {
@@ -167,22 +173,34 @@ void TScriptDialogView::Close() {
   webkit_script_dialog_unref(dialog);
 }
 
-void TScriptDialogView::KeepFocusToRestore() {
-  if (focusBefore_) g_object_remove_weak_pointer(G_OBJECT(focusBefore_), (gpointer*)&focusBefore_);
-  focusBefore_ = nullptr;
+GtkWidget* TScriptDialogView::Focus() {
   GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(gobj()));
-  GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
-  if (!focus || gtk_widget_is_ancestor(focus, GTK_WIDGET(gobj()))) return;
-  focusBefore_ = focus;
-  g_object_add_weak_pointer(G_OBJECT(focusBefore_), (gpointer*)&focusBefore_);
+  return root ? gtk_root_get_focus(root) : nullptr;
+}
+
+bool TScriptDialogView::HoldsFocus() {
+  GtkWidget* focus = Focus();
+  return focus && gtk_widget_is_ancestor(focus, GTK_WIDGET(gobj()));
+}
+
+void TScriptDialogView::KeepFocusToRestore() {
+  ForgetFocusToRestore();
+  if (HoldsFocus()) return;
+  focusBefore_ = Focus();
+  if (focusBefore_)
+    g_object_add_weak_pointer(G_OBJECT(focusBefore_), reinterpret_cast<gpointer*>(&focusBefore_));
+}
+
+void TScriptDialogView::ForgetFocusToRestore() {
+  if (focusBefore_)
+    g_object_remove_weak_pointer(G_OBJECT(focusBefore_),
+                                 reinterpret_cast<gpointer*>(&focusBefore_));
+  focusBefore_ = nullptr;
 }
 
 // Only when the focus is still on the card: a user who has moved it on keeps it where it is.
 void TScriptDialogView::RestoreFocus() {
-  GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(gobj()));
-  GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
-  const bool onCard = focus && gtk_widget_is_ancestor(focus, GTK_WIDGET(gobj()));
-  if (onCard && focusBefore_) gtk_widget_grab_focus(focusBefore_);
+  if (HoldsFocus() && focusBefore_) gtk_widget_grab_focus(focusBefore_);
 }
 
 gboolean TScriptDialogView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,

@@ -33,10 +33,16 @@ class TScriptDialogView : public Gtk::Box {
 
  private:
   void Build();
+  void BuildCard();
+  void BuildMessage();
+  void BuildButtons();
   void Present(WebKitScriptDialog* dialog);
   void Answer(bool accepted);
   void Close();
+  GtkWidget* Focus();
+  bool HoldsFocus();
   void KeepFocusToRestore();
+  void ForgetFocusToRestore();
   void RestoreFocus();
 
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer view);

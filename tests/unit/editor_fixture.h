@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -106,11 +107,16 @@ inline constexpr std::string_view TemplateLines[] = {
     "Brambleby<hr/>", "Edit -> F5", "</body>",         "</html>",
 };
 
-// The whole state file of the editor holding the template, 289 by 303 at 96 pixels per inch:
-// each line is ASCII, so each takes tag 0x06.
-inline std::string TemplateStateFile() {
-  std::string lines;
-  for (std::string_view line : TemplateLines) lines += Bytes({0x06}) + Name(line);
-  const std::string stream = EditorStream(lines);
+// The whole state file of the editor holding `lines`, 289 by 303 at 96 pixels per inch: each line
+// must be ASCII and shorter than 256 bytes, so that each takes tag 0x06.
+inline std::string StateFileOfLines(std::span<const std::string_view> lines) {
+  std::string values;
+  for (std::string_view line : lines) values += Bytes({0x06}) + Name(line);
+  const std::string stream = EditorStream(values);
   return MemoHeader(stream.size()) + stream;
+}
+
+// The whole state file of the editor holding the template.
+inline std::string TemplateStateFile() {
+  return StateFileOfLines(TemplateLines);
 }

@@ -51,7 +51,7 @@ std::vector<pid_t> DescendantProcesses(pid_t ancestor, const std::string& name) 
   for (const auto& [pid, stat] : processes) {
     for (pid_t above = stat.parent; above > 1;) {
       if (above == ancestor) {
-        if (stat.command == name) found.push_back(pid);
+        if (stat.command == name && stat.state != 'Z' && stat.state != 'X') found.push_back(pid);
         break;
       }
       const auto parent = processes.find(above);
@@ -70,7 +70,10 @@ bool IsRunning(pid_t pid) {
   return stat && stat->state != 'Z' && stat->state != 'X';
 }
 
-long ProcessorTime(pid_t pid) {
-  const auto stat = ReadStat(pid);
-  return stat ? stat->processorTime : 0;
+long ProcessorTime(const std::vector<pid_t>& processes) {
+  long total = 0;
+  for (pid_t pid : processes) {
+    if (const auto stat = ReadStat(pid)) total += stat->processorTime;
+  }
+  return total;
 }

@@ -178,7 +178,8 @@ bool TProgramCopy::Install(std::string& why) {
   return true;
 }
 
-void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay) {
+void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay,
+                          const TEnvironment& environment) {
   const std::string program = deep_.empty() ? program_.string() : "./brambleby";
   const std::string output = (folder_ / "stdout.txt").string();
   const std::string errors = (folder_ / "stderr.txt").string();
@@ -192,6 +193,7 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
     setenv("GDK_BACKEND", "x11", 1);
     setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
     if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     if (user_) {
       // The web view keeps its caches and data under the home folder.
       setenv("HOME", stateHome_.c_str(), 1);
@@ -207,9 +209,9 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
   }
 }
 
-bool TProgramCopy::Start(const std::string& display) {
+bool TProgramCopy::Start(const std::string& display, const TEnvironment& environment) {
   display_ = display;
-  Launch({}, true);
+  Launch({}, true, environment);
   TXDisplay x(display_);
   if (!x.display) return false;
   const auto end = std::chrono::steady_clock::now() + Deadline;
@@ -237,10 +239,20 @@ bool TProgramCopy::WaitForBox() const {
 }
 
 void TProgramCopy::Type(std::string_view text) const {
+  std::vector<unsigned long> keys;
+  for (char c : text)
+    keys.push_back(c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str()));
+  PressKeys(keys);
+}
+
+void TProgramCopy::PressKey(unsigned keysym) const {
+  PressKeys({keysym});
+}
+
+void TProgramCopy::PressKeys(const std::vector<unsigned long>& keys) const {
   TXDisplay x(display_);
   XSetInputFocus(x.display, window_, RevertToParent, CurrentTime);
-  for (char c : text) {
-    const KeySym symbol = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+  for (KeySym symbol : keys) {
     const KeyCode key = XKeysymToKeycode(x.display, symbol);
     XTestFakeKeyEvent(x.display, key, True, CurrentTime);
     XTestFakeKeyEvent(x.display, key, False, CurrentTime);

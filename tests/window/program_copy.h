@@ -36,8 +36,12 @@ class TProgramCopy {
   // False, with the reason in `why`, when no such user can be had.
   bool Install(std::string& why);
 
+  // Names and values added to the copy's environment.
+  using TEnvironment = std::vector<std::pair<std::string, std::string>>;
+
   // Starts the copy with these arguments, on its display or with none, and returns at once.
-  void Launch(const std::vector<std::string>& arguments, bool withDisplay);
+  void Launch(const std::vector<std::string>& arguments, bool withDisplay,
+              const TEnvironment& environment = {});
   // Puts a new executable in the copy's place while it runs, as an update or a rebuild does.
   void ReplaceExecutable() const;
   // Moves the copy into nested folders, so that its path is longer than `length` characters:
@@ -48,17 +52,20 @@ class TProgramCopy {
   std::vector<std::string> ProgramFolderEntries() const;
   std::string ReadBesideProgram(const std::string& name) const;
 
-  // Starts the copy on `display` (none: the test's) and waits until its main window, or a box
-  // shown before it, shows; false if none ever does.
-  bool Start(const std::string& display = "");
+  // Starts the copy on `display` (none: the test's) with `environment` added to its own, and
+  // waits until its main window, or a box shown before it, shows; false if none ever does.
+  bool Start(const std::string& display = "", const TEnvironment& environment = {});
+  pid_t Pid() const { return pid_; }
   // The main window's caption.
   std::string Caption() const;
   // The main window's class: its instance name and its class name.
   std::pair<std::string, std::string> WindowClass() const;
   // Asks the main window to close, as its title bar's close button does.
   void RequestClose() const;
-  // Types letters, digits and spaces into the window that has the keyboard focus.
+  // Types letters, digits and spaces into the main window, which gets the keyboard focus first.
   void Type(std::string_view text) const;
+  // Presses and releases `keysym` there.
+  void PressKey(unsigned keysym) const;
   // Waits until a box shows over the main window; false if none does.
   bool WaitForBox() const;
   void Signal(int signal) const;
@@ -70,6 +77,8 @@ class TProgramCopy {
   std::string ErrorOutput() const;
 
  private:
+  // Presses and releases each key in turn (X key symbols) in the main window.
+  void PressKeys(const std::vector<unsigned long>& keys) const;
   // The folder that holds the copy, reached through the nested folders.
   TFileHandle OpenProgramFolder() const;
   void RemoveDeep() const;

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/page_scripts.h"
 #include "tests/window/process_tree.h"
+#include "tests/window/widget_bounds.h"
+#include "tests/window/x_input.h"
 
 namespace {
 
@@ -83,22 +86,24 @@ class RunawayPageTest : public MainWindowTest {
     return loaded;
   }
 
-  // The page's one process.
-  pid_t PageProcess() {
-    const std::vector<pid_t> processes = PageProcesses();
-    EXPECT_EQ(processes.size(), 1u);
-    return processes.empty() ? 0 : processes[0];
+  void KillPageProcess(int signal) {
+    for (pid_t process : PageProcesses()) kill(process, signal);
   }
 
-  void KillPageProcess(int signal) { kill(PageProcess(), signal); }
+  // A key typed into the page: the engine notices then whether the page answers (a click does not
+  // make it look).
+  void TypeIntoPage() {
+    gtk_widget_grab_focus(GTK_WIDGET(View()));
+    PressKey(XK_a);
+  }
 
   // Until the page's process has computed for half a second: far more than a page of a few
   // lines takes to load, so the page's loop has begun.
   void WaitUntilComputing() {
-    const pid_t process = PageProcess();
-    const long start = ProcessorTime(process);
+    const std::vector<pid_t> processes = PageProcesses();
+    const long start = ProcessorTime(processes);
     const long tick = sysconf(_SC_CLK_TCK);
-    ASSERT_TRUE(IterateUntil([&] { return ProcessorTime(process) - start >= tick / 2; }));
+    ASSERT_TRUE(IterateUntil([&] { return ProcessorTime(processes) - start >= tick / 2; }));
   }
   TScriptDialogView& Dialog() { return Form().WebBrowser1->ScriptDialog(); }
   TPageProcessBar& Bar() { return Form().WebBrowser1->ProcessBar(); }
@@ -131,6 +136,65 @@ TEST_F(RunawayPageTest, TheNewPageStandsWhereTheHeldOneStood) {
   ASSERT_TRUE(RefreshWith(tallPage));
   EXPECT_EQ(RunInTestWorld(View(), "await new Promise(requestAnimationFrame); return scrollY;"),
             "1200");
+}
+
+TEST_F(RunawayPageTest, TheBarTellsOfAPageThatDoesNotAnswerAndStopEndsIt) {
+  Form().Memo1->SetText("<script>onload = () => setTimeout(() => { for (;;); })</script>");
+  Form().N1Click(Form().N1);
+  WaitUntilComputing();
+  const std::vector<pid_t> processes = PageProcesses();
+  TypeIntoPage();
+  ASSERT_TRUE(IterateUntil([&] { return Bar().get_visible(); }));
+  EXPECT_EQ(Bar().Text().get_text(), "页面没有响应。");
+  ASSERT_TRUE(Bar().StopButton().get_visible());
+
+  // The bar slides in.
+  ASSERT_TRUE(
+      IterateUntil([&] { return LiesWithin(Bar().StopButton(), Form().WebBrowser1->Widget()); }));
+  const Gtk::Allocation stop = Bar().StopButton().get_allocation();
+  FakeClick(Bar().StopButton(), stop.get_width() / 2.0, stop.get_height() / 2.0, 1);
+  ASSERT_TRUE(
+      IterateUntil([&] { return std::none_of(processes.begin(), processes.end(), IsRunning); }));
+  EXPECT_EQ(Bar().Text().get_text(), "页面已停止。在编辑器中按 F5 可重新显示编辑器中的代码。");
+  EXPECT_FALSE(Bar().StopButton().get_visible());
+  EXPECT_FALSE(gtk_widget_get_child_visible(GTK_WIDGET(View())));
+
+  ASSERT_TRUE(RefreshWith(NewPage));
+  EXPECT_EQ(Evaluate("document.body.innerHTML"), NewPage);
+  EXPECT_FALSE(Bar().get_visible());
+  EXPECT_TRUE(gtk_widget_get_child_visible(GTK_WIDGET(View())));
+}
+
+TEST_F(RunawayPageTest, APageBusyLongerThanTheEngineWaitsIsLeftToFinish) {
+  Form().Memo1->SetText(
+      "<p id=\"r\">busy</p><script>onload = () => setTimeout(() => {"
+      "  for (const end = Date.now() + 6000; Date.now() < end;);"
+      "  document.getElementById('r').textContent = 'done';"
+      "})</script>");
+  Form().N1Click(Form().N1);
+  WaitUntilComputing();
+  const std::vector<pid_t> processes = PageProcesses();
+  TypeIntoPage();
+  ASSERT_TRUE(IterateUntil([&] { return Bar().get_visible(); }));
+  ASSERT_TRUE(IterateUntil([&] { return !Bar().get_visible(); }));
+  EXPECT_EQ(Evaluate("document.getElementById('r').textContent"), "done");
+  EXPECT_EQ(PageProcesses(), processes);
+}
+
+TEST_F(RunawayPageTest, AProcessThatEndedByItselfLeavesTheBarAndAnEmptyPreview) {
+  Form().Memo1->SetText("<p>alive</p>");
+  Form().N1Click(Form().N1);
+  ASSERT_TRUE(WaitForLoads(2));
+  KillPageProcess(SIGKILL);
+  ASSERT_TRUE(IterateUntil([&] { return Bar().get_visible(); }));
+  EXPECT_EQ(Bar().Text().get_text(),
+            "页面的进程意外结束了（崩溃或被结束）。在编辑器中按 F5 可重新显示编辑器中的代码。");
+  EXPECT_FALSE(Bar().StopButton().get_visible());
+  EXPECT_FALSE(gtk_widget_get_child_visible(GTK_WIDGET(View())));
+
+  ASSERT_TRUE(RefreshWith(NewPage));
+  EXPECT_FALSE(Bar().get_visible());
+  EXPECT_TRUE(gtk_widget_get_child_visible(GTK_WIDGET(View())));
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string_view>
+#include <thread>
+
+#include "tests/unit/editor_fixture.h"
+#include "tests/unit/state_folder.h"
+#include "tests/window/process_tree.h"
+#include "tests/window/program_copy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char PageProcessName[] = "WebKitWebProces";
+
+// Waits until `done` holds; false if it does not within `deadline`, which only stops a hang.
+template <class TDone>
+bool WaitUntil(TDone done, std::chrono::milliseconds deadline = 30s) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsThePagesProcess) {
+  TProgramCopy program;
+  constexpr std::string_view lines[] = {"<script>", "for (;;);", "</script>"};
+  const std::string stored = StateFileOfLines(lines);
+  WriteAll(program.StateFile(), stored);
+  ASSERT_TRUE(program.Start());
+  std::vector<pid_t> pages;
+  ASSERT_TRUE(WaitUntil([&] {
+    pages = DescendantProcesses(program.Pid(), PageProcessName);
+    return !pages.empty();
+  }));
+  const long before = ProcessorTime(pages);
+  program.PressKey(XK_F5);
+  // Half a second of computing: the page's loop runs, in whichever process it went to.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (pid_t page : DescendantProcesses(program.Pid(), PageProcessName))
+      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
+  }));
+
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), stored);
+  // Left alone, the engine's own process would spin on for a quarter of a minute.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (pid_t page : pages)
+          if (IsRunning(page)) return false;
+        return true;
+      },
+      5s));
+}
+
+// Every page comes from memory: the engine keeps no cache and no site data of its own. (The
+// graphics driver keeps its compiled shaders, as for every program that draws with it.)
+TEST(ProgramPreviewTest, ThePreviewLeavesNothingInTheUsersFolders) {
+  TStateFolder home, runtime;
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start("", {{"HOME", home.folder.string()},
+                                 {"XDG_CACHE_HOME", (home.folder / ".cache").string()},
+                                 {"XDG_DATA_HOME", (home.folder / ".local/share").string()},
+                                 {"XDG_CONFIG_HOME", (home.folder / ".config").string()},
+                                 {"XDG_STATE_HOME", (home.folder / ".local/state").string()},
+                                 {"XDG_RUNTIME_DIR", runtime.folder.string()}}));
+  program.PressKey(XK_F5);
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
+  std::vector<std::string> kept;
+  for (auto entry = fs::recursive_directory_iterator(home.folder);
+       entry != fs::recursive_directory_iterator(); ++entry) {
+    if (entry->path().filename() == "mesa_shader_cache") {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (!entry->is_directory()) kept.push_back(fs::relative(entry->path(), home.folder).string());
+  }
+  EXPECT_EQ(kept, std::vector<std::string>{});
+}
+
+}  // namespace
