@@ -1,6 +1,5 @@
 #include "persistence/component_reader.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "components/same_text.h"
 #include "components/screen.h"
 #include "components/strings.h"
+#include "persistence/byte_scan.h"
 #include "persistence/stream_errors.h"
 #include "persistence/value_reader.h"
 
@@ -25,10 +25,6 @@ constexpr std::size_t LineBatchBytes = 64 * 1024;
 
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
-
-bool HoldsCrOrLf(std::string_view text) {
-  return std::memchr(text.data(), '\r', text.size()) || std::memchr(text.data(), '\n', text.size());
-}
 
 [[noreturn]] void InvalidValue() {
   throw EReadError("Invalid property value");
