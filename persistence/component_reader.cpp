@@ -10,7 +10,6 @@
 #include "components/same_text.h"
 #include "components/screen.h"
 #include "components/strings.h"
-#include "persistence/byte_scan.h"
 #include "persistence/stream_errors.h"
 #include "persistence/value_reader.h"
 
@@ -337,8 +336,7 @@ class TComponentReader {
     std::size_t whole = 0;  // the bytes of `batch` that hold whole lines
     try {
       while (!in_.EndOfList()) {
-        in_.ReadString(batch);
-        crLfOnly = crLfOnly && !HoldsCrOrLf(std::string_view(batch).substr(whole));
+        if (in_.ReadString(batch)) crLfOnly = false;
         batch += "\r\n";
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();

@@ -51,14 +51,19 @@ TEST(TextScan, LinesAsciiAndLineBreaksAreFoundAsByteByByte) {
   for (const std::string& text : Texts()) {
     const std::size_t crLf = std::min(text.find("\r\n"), text.size());
     const std::string_view line(text.data(), crLf);
-    const TLineScan scan = ScanLine(text);
-    EXPECT_EQ(scan.length, crLf) << text;
-    EXPECT_EQ(scan.ascii, std::all_of(line.begin(), line.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    const TLineScan lineScan = ScanLine(text);
+    EXPECT_EQ(lineScan.length, crLf) << text;
+    EXPECT_EQ(lineScan.ascii,
+              std::all_of(line.begin(), line.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         << text;
     std::size_t ascii = 0;
     while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
     EXPECT_EQ(AsciiPrefix(text), ascii) << text;
+    const TAsciiScan asciiScan = ScanAscii(text);
+    EXPECT_EQ(asciiScan.length, ascii) << text;
+    EXPECT_EQ(asciiScan.crOrLf, text.substr(0, ascii).find_first_of("\r\n") != std::string::npos)
+        << text;
     EXPECT_EQ(HoldsCrOrLf(text), text.find_first_of("\r\n") != std::string::npos) << text;
   }
 }
