@@ -35,6 +35,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     return true;
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
+  keyboard_.emplace(*this);
 }
 
 // The window's components in their stacking order, with the values the window is designed with.
@@ -104,8 +105,7 @@ void TForm1::FormCreate(TComponent*) {
   const std::string path = stateFilePath_();
   if (IsExistingFile(path)) {
     stateFileUnread_ = true;
-    ReadEditorStateFile(path, *Memo1);
-    stateFileUnread_ = false;
+    stateFileUnread_ = !ReadEditorStateFile(path, *Memo1);
     return;
   }
   ShowTemplate();
@@ -123,8 +123,9 @@ void TForm1::FormClose(TComponent*, TCloseAction&) {
   WriteEditorStateFile(path, *Memo1);
 }
 
-// A state file that could not be read may still hold the user's work: it is copied aside before
-// the first write replaces it. A failed copy fails the close, so nothing is lost unseen.
+// A state file that could not be read (or only with stand-ins) may still hold the user's work: it
+// is kept aside before the first write replaces it. A failed copy fails the close, so nothing is
+// lost unseen.
 void TForm1::KeepUnreadStateFile(const std::string& path) {
   if (!stateFileUnread_) return;
   if (IsExistingFile(path)) BackUpEditorStateFile(path);
@@ -132,6 +133,8 @@ void TForm1::KeepUnreadStateFile(const std::string& path) {
 }
 
 void TForm1::N1Click(TComponent*) {
+  // An open dialog holds the page: answered as cancelled, the page can go on to take the new text.
+  WebBrowser1->ScriptDialog().Dismiss();
   LoadPreview(WebBrowser1->View(), Memo1->Text());
 }
 

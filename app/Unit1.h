@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/form1_keyboard.h"
 #include "components/form.h"
 #include "components/memo.h"
 #include "components/popup_menu.h"
@@ -54,6 +56,7 @@ class TForm1 : public TForm {
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
   TStateFilePath stateFilePath_;
-  // The state file was there at start but could not be read, and no copy of it is kept yet.
+  std::optional<TForm1Keyboard> keyboard_;
+  // The state file was there at start but could not be read whole, and no copy of it is kept yet.
   bool stateFileUnread_ = false;
 };

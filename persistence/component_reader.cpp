@@ -22,6 +22,8 @@ constexpr int MaxChildDepth = 32;
 // Lines are handed to the control in batches of about this size.
 constexpr std::size_t LineBatchBytes = 64 * 1024;
 
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
 
@@ -71,9 +73,21 @@ struct TFixup {
   }
 };
 
+// Puts U+FFFD for each NUL of `text` from `from` on; true if there was one.
+bool ReplaceNuls(std::string& text, std::size_t from) {
+  std::size_t nul = text.find('\0', from);
+  if (nul == std::string::npos) return false;
+  for (; nul != std::string::npos; nul = text.find('\0', nul + ReplacementCharacter.size()))
+    text.replace(nul, 1, ReplacementCharacter);
+  return true;
+}
+
 class TComponentReader {
  public:
   TComponentReader(TStream& stream, TComponent& root) : in_(stream), root_(root) {}
+
+  // Whether a line held a character that had to be shown as another.
+  bool StandIns() const { return standIns_; }
 
   void Read() {
     char signature[4];
@@ -337,6 +351,7 @@ class TComponentReader {
     try {
       while (!in_.EndOfList()) {
         if (in_.ReadString(batch)) crLfOnly = false;
+        if (ReplaceNuls(batch, whole)) standIns_ = true;
         batch += "\r\n";
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();
@@ -377,11 +392,14 @@ class TComponentReader {
   TComponent& root_;
   std::vector<TFixup> fixups_;
   std::vector<TFixup> waiting_;
+  bool standIns_ = false;
 };
 
 }  // namespace
 
-TComponent& ReadComponentStream(TStream& stream, TComponent& root) {
-  TComponentReader(stream, root).Read();
+TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* standIns) {
+  TComponentReader reader(stream, root);
+  reader.Read();
+  if (standIns) *standIns = reader.StandIns();
   return root;
 }

@@ -8,4 +8,8 @@ class TComponent;
 // stream order; references to other components are resolved against the root and then the open
 // windows. On failure the records before the failing one stay applied, the references are dropped
 // and the reading marks are cleared. Returns the root.
-TComponent& ReadComponentStream(TStream& stream, TComponent& root);
+//
+// An edit control holds no NUL, so each NUL in a stored line is shown as U+FFFD, the sign the
+// reader gives every stored character it cannot hold; `standIns`, when given, is set to whether
+// any was, since the text then cannot be written back as it was stored.
+TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* standIns = nullptr);

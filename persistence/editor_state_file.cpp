@@ -17,12 +17,14 @@ std::string EditorStateFilePath() {
   return StateFilePathFor(ExecutablePath());
 }
 
-void ReadEditorStateFile(const std::string& path, TMemo& editor) {
+bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
   TLinkTarget target = FollowOwnLinks(path);
   if (target.error != 0) throw OpenFileError(path, target.error);
   TFileStream stream(target.path);
   SkipResourceHeader(stream);
-  ReadComponentStream(stream, editor);
+  bool standIns = false;
+  ReadComponentStream(stream, editor, &standIns);
+  return !standIns;
 }
 
 void WriteEditorStateFile(const std::string& path, TMemo& editor) {

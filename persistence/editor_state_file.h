@@ -13,7 +13,9 @@ std::string EditorStateFilePath();
 // and without waiting for it.
 
 // Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.
-void ReadEditorStateFile(const std::string& path, TMemo& editor);
+// False when the editor shows the stored text only with stand-ins for characters it cannot hold
+// (a NUL), so that writing it would not give back the file as it was.
+bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 
 // Replaces the file with the editor as it stands, in the file's own folder. On any failure the
 // old file stays as it was.

@@ -12,6 +12,17 @@ namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
 
+constexpr std::size_t MaxNameLength = 255;
+
+// The longest start of `name` that fits a name string and ends between two characters: a name
+// cut inside a character would read back as another name, and one the reader may refuse.
+std::string_view FittingName(std::string_view name) {
+  if (name.size() <= MaxNameLength) return name;
+  std::size_t length = MaxNameLength;
+  while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+  return name.substr(0, length);
+}
+
 }  // namespace
 
 TValueWriter::TValueWriter(TStream& stream) : stream_(stream), buffer_(BufferSize) {}
@@ -43,7 +54,7 @@ void TValueWriter::WriteCount(std::size_t count) {
 }
 
 void TValueWriter::WriteName(std::string_view name) {
-  name = name.substr(0, 255);
+  name = FittingName(name);
   WriteByte(static_cast<std::uint8_t>(name.size()));
   WriteBytes(name);
 }

@@ -20,7 +20,8 @@ class TValueWriter {
     buffer_[used_++] = static_cast<char>(byte);
   }
   void WriteTag(TValueTag tag) { WriteByte(static_cast<std::uint8_t>(tag)); }
-  // A name string: a length byte and at most 255 bytes of UTF-8.
+  // A name string: a length byte and at most 255 bytes of UTF-8, a longer name cut before the
+  // character that would not fit whole.
   void WriteName(std::string_view name);
 
   // The shortest of the 8-, 16- and 32-bit integer tags.

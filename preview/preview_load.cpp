@@ -1,5 +1,6 @@
 #include "preview/preview_load.h"
 
+#include "preview/page_hand_over.h"
 #include "preview/scroll_keeper.h"
 
 GBytes* PreviewBytes(std::string text) {
@@ -14,11 +15,9 @@ void LoadPreview(WebKitWebView* view, std::string text) {
   // The web view refuses to load zero bytes; the empty page is what they would give. It stands at
   // its top, and so does the page after it.
   if (text.empty()) {
-    webkit_web_view_load_uri(view, "about:blank");
+    TPageHandOver::Of(view).HandOver(nullptr);
     return;
   }
   TScrollKeeper::Of(view).Refreshing();
-  GBytes* bytes = PreviewBytes(std::move(text));
-  webkit_web_view_load_bytes(view, bytes, "text/html", nullptr, "about:blank");
-  g_bytes_unref(bytes);
+  TPageHandOver::Of(view).HandOver(PreviewBytes(std::move(text)));
 }

@@ -10,5 +10,6 @@
 GBytes* PreviewBytes(std::string text);
 
 // Has the web view render `text` from memory, as a page at "about:blank": no file, no address.
-// The new page stands where the old one stood (see TScrollKeeper).
+// The new page stands where the old one stood (see TScrollKeeper), and replaces the old one
+// whatever that is doing (see TPageHandOver).
 void LoadPreview(WebKitWebView* view, std::string text);

@@ -1,19 +1,38 @@
 #include "widgets/web_browser.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-// Holds the web view (a plain GTK widget) and gives it all of its own space.
+// Holds the web view (a plain GTK widget) and gives it all of its own space, with the process bar
+// along its top and a script dialog over the whole.
 class TWebViewHolder : public Gtk::Widget {
  public:
-  TWebViewHolder() : view_(WEBKIT_WEB_VIEW(webkit_web_view_new())) {
+  explicit TWebViewHolder(unsigned pageMemoryLimit)
+      : view_(NewPreviewWebView(pageMemoryLimit)),
+        bar_(view_, pageMemoryLimit,
+             [this](bool shown) { gtk_widget_set_child_visible(GTK_WIDGET(view_), shown); }),
+        dialog_(view_) {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_default_charset(settings, "UTF-8");
     webkit_settings_set_enable_developer_extras(settings, TRUE);
     gtk_widget_set_parent(GTK_WIDGET(view_), gobj());
+    bar_.set_parent(*this);
+    dialog_.set_parent(*this);
+    set_overflow(Gtk::Overflow::HIDDEN);
   }
-  ~TWebViewHolder() override { gtk_widget_unparent(GTK_WIDGET(view_)); }
+  ~TWebViewHolder() override {
+    // A page that runs on in a loop would not see the view go: its process is ended with it.
+    webkit_web_view_terminate_web_process(view_);
+    dialog_.unparent();
+    bar_.unparent();
+    gtk_widget_unparent(GTK_WIDGET(view_));
+  }
 
   WebKitWebView* View() const { return view_; }
+  TPageProcessBar& Bar() { return bar_; }
+  TScriptDialogView& Dialog() { return dialog_; }
 
  protected:
   void measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimumBaseline,
@@ -27,17 +46,48 @@ class TWebViewHolder : public Gtk::Widget {
     gtk_widget_measure(GTK_WIDGET(view_), GTK_ORIENTATION_VERTICAL, width, nullptr, nullptr,
                        nullptr, nullptr);
     gtk_widget_allocate(GTK_WIDGET(view_), width, height, baseline, nullptr);
+    AllocateOver(bar_, width, std::nullopt);
+    AllocateOver(dialog_, width, height);
   }
 
  private:
+  // Lays `child` over the view from its top, `width` wide and `height` high (by default its own
+  // height for that width); never below its minimum, so that a preview too small for it cuts it
+  // off rather than squeezing it.
+  static void AllocateOver(Gtk::Widget& child, int width, std::optional<int> height) {
+    if (!child.get_visible()) return;
+    int minimumWidth = 0, ignored = 0;
+    child.measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, ignored, ignored, ignored);
+    width = std::max(width, minimumWidth);
+    int minimumHeight = 0, naturalHeight = 0;
+    child.measure(Gtk::Orientation::VERTICAL, width, minimumHeight, naturalHeight, ignored,
+                  ignored);
+    child.size_allocate(
+        Gtk::Allocation(0, 0, width, std::max(height.value_or(naturalHeight), minimumHeight)), -1);
+  }
+
   WebKitWebView* view_;
+  TPageProcessBar bar_;
+  TScriptDialogView dialog_;
 };
+
+TWebViewHolder& Holder(Gtk::Widget& widget) {
+  return static_cast<TWebViewHolder&>(widget);
+}
 
 }  // namespace
 
-TWebBrowser::TWebBrowser(TComponent* owner)
-    : TWidgetControl(owner, std::make_unique<TWebViewHolder>()),
-      view_(static_cast<TWebViewHolder&>(Widget()).View()) {}
+TWebBrowser::TWebBrowser(TComponent* owner, unsigned pageMemoryLimit)
+    : TWidgetControl(owner, std::make_unique<TWebViewHolder>(pageMemoryLimit)),
+      view_(Holder(Widget()).View()) {}
+
+TPageProcessBar& TWebBrowser::ProcessBar() {
+  return Holder(Widget()).Bar();
+}
+
+TScriptDialogView& TWebBrowser::ScriptDialog() {
+  return Holder(Widget()).Dialog();
+}
 
 void TWebBrowser::Navigate(const std::string& url) {
   webkit_web_view_load_uri(view_, url.c_str());

@@ -4,17 +4,25 @@
 
 #include <string>
 
+#include "widgets/page_process_bar.h"
+#include "widgets/preview_web_view.h"
+#include "widgets/script_dialog_view.h"
 #include "widgets/widget_control.h"
 
-// The preview: a WebKit web view. Text that declares no charset is read as UTF-8, and the view's
-// own context menu offers the web inspector.
+// The preview: a WebKit web view, with a bar over it for a page process that does not answer or
+// has ended, and the page's JavaScript dialogs drawn over it. Text that declares no charset is read
+// as UTF-8, and the view's own context menu offers the web inspector. The page's process ends with
+// the view.
 class TWebBrowser : public TWidgetControl {
  public:
-  explicit TWebBrowser(TComponent* owner);
+  // `pageMemoryLimit`: the megabytes the page's process may take before it is ended.
+  explicit TWebBrowser(TComponent* owner, unsigned pageMemoryLimit = PageMemoryLimit());
 
   const char* ClassName() const override { return "TWebBrowser"; }
 
   WebKitWebView* View() const { return view_; }
+  TPageProcessBar& ProcessBar();
+  TScriptDialogView& ScriptDialog();
   void Navigate(const std::string& url);
 
  private:

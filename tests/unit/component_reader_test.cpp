@@ -63,6 +63,34 @@ TEST(ComponentReader, WhatTheWriterWroteReadsBackToTheSameBytes) {
   EXPECT_EQ(WriteStream(*target.memo), bytes);
 }
 
+std::string Repeated(std::string_view text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// A name string holds 255 bytes: a longer name is cut before the character that would not fit.
+TEST(ComponentReader, ANameTooLongForItsStringReadsBackCutBetweenCharacters) {
+  const struct {
+    std::string name;
+    std::string readBack;
+  } cases[] = {
+      {Repeated("é", 128), Repeated("é", 127)},
+      {Repeated("刷", 85), Repeated("刷", 85)},
+      {Repeated("刷", 86), Repeated("刷", 85)},
+      {std::string(300, 'a'), std::string(255, 'a')},
+  };
+  for (const auto& c : cases) {
+    EditorWindow source;
+    source.memo->SetName(c.name);
+    const std::string bytes = WriteStream(*source.memo);
+    source.form.SetName("Source");
+    EditorWindow target;
+    Read(bytes, *target.memo);
+    EXPECT_EQ(target.memo->Name(), c.readBack);
+  }
+}
+
 TEST(ComponentReader, NamesAndIdentifiersInAnyLetterCase) {
   EditorWindow window;
   window.memo->SetAlign(alNone);
@@ -105,6 +133,35 @@ TEST(ComponentReader, LinesAreReplacedAndEachEndsWithALineBreak) {
   // that number, 0x9F the Y with diaeresis. A lone surrogate becomes U+FFFD.
   EXPECT_EQ(window.memo->Text(), "a\r\né\r\n€\u0081Ÿé\r\n\xEF\xBF\xBD\r\n");
   EXPECT_FALSE(window.control.RepaintHeld());
+}
+
+// The edit control holds no NUL: each is shown as U+FFFD, whichever way the line is stored, and
+// the reader tells that the text is no longer the stored one.
+TEST(ComponentReader, ANulInALineIsShownAsTheReplacementCharacter) {
+  const struct {
+    const char* name;
+    std::string lines;
+    std::string text;
+  } cases[] = {
+      {"short text", Bytes({0x06, 3, 'a', 0, 'b'}), "a\uFFFDb\r\n"},
+      {"long text", Bytes({0x0C, 2, 0, 0, 0, 0, 0}), "\uFFFD\uFFFD\r\n"},
+      {"UTF-16", Bytes({0x12, 2, 0, 0, 0, 0x37, 0x52, 0, 0}), "刷\uFFFD\r\n"},
+      {"UTF-8", Bytes({0x14, 3, 0, 0, 0, 0, 0xC3, 0xA9}), "\uFFFDé\r\n"},
+      {"in the second line only", Bytes({0x06, 1, 'a', 0x06, 1, 0}), "a\r\n\uFFFD\r\n"},
+  };
+  for (const auto& c : cases) {
+    EditorWindow window;
+    TMemoryStream stream(MemoStream(Name("Lines.Strings") + Bytes({0x01}) + c.lines + Bytes({0})));
+    bool standIns = false;
+    ReadComponentStream(stream, *window.memo, &standIns);
+    EXPECT_EQ(window.memo->Text(), c.text) << c.name;
+    EXPECT_TRUE(standIns) << c.name;
+  }
+  EditorWindow window;
+  TMemoryStream stream(MemoStream(Name("Lines.Strings") + Bytes({0x01, 0x06, 1, 'a', 0})));
+  bool standIns = true;
+  ReadComponentStream(stream, *window.memo, &standIns);
+  EXPECT_FALSE(standIns);
 }
 
 // Lines of every tag and many lengths, some holding a lone CR or LF, so that over several hundred

@@ -88,21 +88,12 @@ TEST_F(MainWindowTest, ChineseTextThatDeclaresNoCharsetShowsAsTyped) {
 }
 
 TEST_F(MainWindowTest, TheTemplatesScriptRunsAndShowsItsAlert) {
-  std::vector<std::string> alerts;
-  const gulong handler = g_signal_connect(
-      View(), "script-dialog",
-      G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
-        if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_ALERT) {
-          static_cast<std::vector<std::string>*>(data)->push_back(
-              webkit_script_dialog_get_message(dialog));
-        }
-        return TRUE;
-      }),
-      &alerts);
+  TScriptDialogView& dialog = Form().WebBrowser1->ScriptDialog();
   PressKey(XK_F5);
-  ASSERT_TRUE(IterateUntil([&] { return !alerts.empty(); }));
-  EXPECT_EQ(alerts, std::vector<std::string>{"Hi"});
-  g_signal_handler_disconnect(View(), handler);
+  ASSERT_TRUE(IterateUntil([&] { return dialog.get_visible(); }));
+  EXPECT_EQ(dialog.Message().get_text(), "Hi");
+  EXPECT_EQ(dialog.Title().get_text(), "JavaScript - about:blank");
+  EXPECT_FALSE(dialog.Cancel().get_visible());
 }
 
 TEST_F(MainWindowTest, AFailedRefreshIsShownAndThePreviewKeepsItsPage) {

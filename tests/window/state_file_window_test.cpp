@@ -157,6 +157,30 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsShownBeforeTheWindowAndKeptAs
   }
 }
 
+// The text view takes no NUL: the line is shown whole with U+FFFD in its place, and since the
+// file can then not be written back as it was, it is kept as .bak before the first write.
+TEST_F(StateFileWindowTest, ANulInAStoredLineIsShownAsTheReplacementCharacterAndTheFileKept) {
+  const std::string stored =
+      EditorStream(Bytes({0x06, 5, 'a', 'l', 0, 'r', 't', 0x06, 2, 'o', 'k'}));
+  const std::string file = MemoHeader(stored.size()) + stored;
+  WriteAll(path, file);
+  Start();
+  EXPECT_TRUE(boxesAtStart.empty());
+  EXPECT_EQ(Form().Window().get_title(), "Brambleby");
+  EXPECT_EQ(std::string(Editor().get_buffer()->get_text().raw()), "al\uFFFDrt\r\nok\r\n");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path + ".bak"), file);
+  const std::string written = EditorStream(
+      Bytes({0x14, 7, 0, 0, 0, 'a', 'l', 0xEF, 0xBF, 0xBD, 'r', 't', 0x06, 2, 'o', 'k'}));
+  EXPECT_EQ(ReadAll(path), MemoHeader(written.size()) + written);
+
+  // The file holds what the editor shows now; the next close keeps no other copy.
+  fs::remove(path + ".bak");
+  Start();
+  ASSERT_TRUE(Close());
+  EXPECT_FALSE(fs::exists(path + ".bak"));
+}
+
 TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEveryClose) {
   fs::create_directory(path);
   Start();

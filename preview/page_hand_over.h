@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glib.h>
+#include <webkit/webkit.h>
+
+// Hands the refreshes' pages to a web view and sees that its page process takes each one: a
+// process that is held (a script that does not return, a dialog after dialog, a handler of the old
+// page's unloading) and has not taken the page within a moment is ended, and the page goes to a
+// fresh process. The user's refresh always wins; a page that nobody replaces is never stopped.
+//
+// A process has taken a page once it has answered a question asked after the page, so that it has
+// read the load, and a page has been committed since. The question is whether the page could copy
+// a selection: nothing that the page sees.
+class TPageHandOver {
+ public:
+  // The hand-over of `view`, made on first use and freed with the view.
+  static TPageHandOver& Of(WebKitWebView* view);
+
+  TPageHandOver(const TPageHandOver&) = delete;
+  TPageHandOver& operator=(const TPageHandOver&) = delete;
+  ~TPageHandOver();
+
+  // Loads `bytes` as the page at "about:blank"; no bytes load the empty page. Takes the bytes.
+  void HandOver(GBytes* bytes);
+
+ private:
+  struct TQuestion;
+
+  explicit TPageHandOver(WebKitWebView* view);
+
+  void Load();
+  void Ask();
+  void SetDeadline(guint milliseconds);
+  void Answered(unsigned handOver);
+  void Committed();
+  void Overdue();
+  void Settle();
+
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer handOver);
+  static void OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer handOver);
+
+  WebKitWebView* view_;
+  // The page handed over last, until its process has taken it; null for the empty page.
+  GBytes* page_ = nullptr;
+  bool pending_ = false;
+  // Numbers the hand-overs, so that an answer to an earlier one is told from the last one's.
+  unsigned handOvers_ = 0;
+  bool answered_ = false;
+  guint deadline_ = 0;
+  // The view's process has committed no page since it started: nothing in it can hold a load.
+  bool fresh_ = false;
+};

@@ -1,0 +1,100 @@
+#include <X11/keysym.h>
+
+#include "tests/window/main_window_fixture.h"
+#include "tests/window/rendered_pixels.h"
+
+namespace {
+
+class KeyboardTest : public MainWindowTest {
+ protected:
+  bool PreviewHasFocus() { return gtk_widget_has_focus(GTK_WIDGET(View())); }
+  // Presses a key and lets the page answer it: the web view hands a key it does not use on only
+  // after its page has had it.
+  void Press(unsigned keysym, const std::vector<unsigned>& modifiers = {}) {
+    PressKey(keysym, modifiers);
+    IterateUntil([] { return false; }, 200ms);
+  }
+  bool PopoverShows(const char* label) {
+    Gtk::PopoverMenu& popover = Form().PopupMenuView().Popover();
+    auto model = popover.get_menu_model();
+    return popover.get_visible() && model && model->get_n_items() == 1 &&
+           Glib::VariantBase::cast_dynamic<Glib::Variant<Glib::ustring>>(
+               model->get_item_attribute(0, Gio::MenuModel::Attribute::LABEL,
+                                         Glib::VARIANT_TYPE_STRING))
+                   .get() == label;
+  }
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, TabAndShiftTabMoveBetweenTheEditorAndThePreviewBothWays) {
+  Press(XK_Tab);
+  EXPECT_TRUE(PreviewHasFocus());
+  Press(XK_Tab);
+  EXPECT_TRUE(Editor().has_focus()) << G_OBJECT_TYPE_NAME(Form().Window().get_focus()->gobj());
+  Press(XK_Tab, {XK_Shift_L});
+  EXPECT_TRUE(PreviewHasFocus());
+  Press(XK_Tab, {XK_Shift_L});
+  EXPECT_TRUE(Editor().has_focus());
+  EXPECT_EQ(Form().Memo1->Text().find('\t'), std::string::npos);
+}
+
+TEST_F(KeyboardTest, TabGoesThroughThePagesOwnFieldsBeforeItLeavesThePreview) {
+  Form().Memo1->SetText("<input id=a><input id=b>");
+  Form().N1Click(Form().N1);
+  ASSERT_TRUE(WaitForLoads(2));
+  Press(XK_Tab);
+  Press(XK_Tab);
+  EXPECT_EQ(Evaluate("document.activeElement.id"), "a");
+  Press(XK_Tab);
+  EXPECT_EQ(Evaluate("document.activeElement.id"), "b");
+  Press(XK_Tab);
+  EXPECT_TRUE(Editor().has_focus());
+}
+
+TEST_F(KeyboardTest, TheFocusedPaneIsOutlined) {
+  Gtk::Widget& editor = Form().EditControl().Widget();
+  Gtk::Widget& preview = Form().WebBrowser1->Widget();
+  const int y = editor.get_height() / 2;
+  const TPixel editorFocused = RenderedPixel(editor, 1, y);
+  const TPixel previewUnfocused = RenderedPixel(preview, 1, y);
+  Press(XK_Tab);
+  ASSERT_TRUE(PreviewHasFocus());
+  EXPECT_NE(RenderedPixel(editor, 1, y), editorFocused);
+  EXPECT_NE(RenderedPixel(preview, 1, y), previewUnfocused);
+  EXPECT_EQ(RenderedPixel(preview, 1, y), editorFocused);
+}
+
+TEST_F(KeyboardTest, MenuKeyAndShiftF10InThePreviewOpenItsMenuWithTheInspector) {
+  for (const std::vector<unsigned>& key :
+       {std::vector<unsigned>{XK_Menu}, std::vector<unsigned>{XK_Shift_L, XK_F10}}) {
+    SCOPED_TRACE(key.back());
+    gtk_widget_grab_focus(GTK_WIDGET(View()));
+    PressKey(key.back(), {key.begin(), key.end() - 1});
+    ASSERT_TRUE(IterateUntil([&] { return PopoverShows("检查元素"); }, 5s));
+    Form().PopupMenuView().Popover().popdown();
+  }
+}
+
+TEST_F(KeyboardTest, CtrlShiftIOpensTheWebInspectorAndNotGtksOwn) {
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(View());
+  PressKey(XK_I, {XK_Control_L, XK_Shift_L});
+  ASSERT_TRUE(IterateUntil([&] { return webkit_web_inspector_get_web_view(inspector); }));
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    EXPECT_STRNE(G_OBJECT_TYPE_NAME(window->gobj()), "GtkInspectorWindow");
+  }
+  webkit_web_inspector_close(inspector);
+}
+
+TEST_F(KeyboardTest, CtrlQAndCtrlWCloseThroughTheWindowsCloseRequest) {
+  int closes = 0;
+  // Kept open, so that both keys can be tried on one window.
+  Form().Window().OnClose = [&](TCloseAction& action) {
+    ++closes;
+    action = caNone;
+  };
+  PressKey(XK_q, {XK_Control_L});
+  PressKey(XK_w, {XK_Control_L});
+  EXPECT_EQ(closes, 2);
+  EXPECT_TRUE(Form().Window().get_visible());
+}

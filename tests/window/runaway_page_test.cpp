@@ -1,0 +1,136 @@
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/window/main_window_fixture.h"
+#include "tests/window/page_scripts.h"
+#include "tests/window/process_tree.h"
+
+namespace {
+
+constexpr char NewPage[] = "<p id=\"r\">new</p>";
+
+// Each page holds its process in its own way; some only once they are left.
+struct TRunaway {
+  const char* name;
+  const char* page;
+  enum { Looping, WhenLeft, AskingInADialog, Killed } hold;
+};
+
+const TRunaway Runaways[] = {
+    {"a loop while parsed", "<script>for (;;);</script>", TRunaway::Looping},
+    {"a loop in onload", "<body onload=\"for (;;);\">", TRunaway::Looping},
+    {"a loop in a timer after load",
+     "<script>onload = () => setTimeout(() => { for (;;); })</script>", TRunaway::Looping},
+    {"a loop in its unload handler", "<script>onunload = () => { for (;;); }</script>",
+     TRunaway::WhenLeft},
+    {"alert without end", "<script>for (let i = 0;; ++i) alert(i);</script>",
+     TRunaway::AskingInADialog},
+    {"confirm", "<script>confirm('Go on?')</script>", TRunaway::AskingInADialog},
+    {"prompt then a loop", "<script>prompt('Name?', 'default value'); for (;;);</script>",
+     TRunaway::AskingInADialog},
+    {"its process killed", "<p>alive</p>", TRunaway::Killed},
+};
+
+class RunawayPageTest : public MainWindowTest {
+ protected:
+  // Renders `page` and returns once it holds its process as `hold` says.
+  void Hold(const TRunaway& runaway) {
+    Form().Memo1->SetText(runaway.page);
+    Form().N1Click(Form().N1);
+    switch (runaway.hold) {
+      case TRunaway::Looping:
+        WaitUntilComputing();
+        break;
+      case TRunaway::WhenLeft:
+        ASSERT_TRUE(WaitForLoads(LoadsFinished() + 1));
+        break;
+      case TRunaway::AskingInADialog:
+        ASSERT_TRUE(IterateUntil([&] { return Dialog().get_visible(); }));
+        break;
+      case TRunaway::Killed:
+        ASSERT_TRUE(WaitForLoads(LoadsFinished() + 1));
+        KillPageProcess(SIGKILL);
+        ASSERT_TRUE(IterateUntil([&] { return Bar().get_visible(); }));
+        break;
+    }
+  }
+
+  // F5 with the new text in the editor, as the user gives it; waits until the page committed
+  // after the key has loaded (a held page may finish its own load first). False if it never does.
+  bool RefreshWith(const std::string& text) {
+    Editor().grab_focus();
+    Form().Memo1->SetText(text);
+    struct TLoad {
+      bool committed = false;
+      bool finished = false;
+    } load;
+    const gulong handler =
+        g_signal_connect(View(), "load-changed",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                           auto* seen = static_cast<TLoad*>(data);
+                           if (event == WEBKIT_LOAD_COMMITTED) seen->committed = true;
+                           if (event == WEBKIT_LOAD_FINISHED && seen->committed)
+                             seen->finished = true;
+                         }),
+                         &load);
+    PressKey(XK_F5);
+    const bool loaded = IterateUntil([&] { return load.finished; });
+    g_signal_handler_disconnect(View(), handler);
+    return loaded;
+  }
+
+  // The page's one process.
+  pid_t PageProcess() {
+    const std::vector<pid_t> processes = PageProcesses();
+    EXPECT_EQ(processes.size(), 1u);
+    return processes.empty() ? 0 : processes[0];
+  }
+
+  void KillPageProcess(int signal) { kill(PageProcess(), signal); }
+
+  // Until the page's process has computed for half a second: far more than a page of a few
+  // lines takes to load, so the page's loop has begun.
+  void WaitUntilComputing() {
+    const pid_t process = PageProcess();
+    const long start = ProcessorTime(process);
+    const long tick = sysconf(_SC_CLK_TCK);
+    ASSERT_TRUE(IterateUntil([&] { return ProcessorTime(process) - start >= tick / 2; }));
+  }
+  TScriptDialogView& Dialog() { return Form().WebBrowser1->ScriptDialog(); }
+  TPageProcessBar& Bar() { return Form().WebBrowser1->ProcessBar(); }
+};
+
+TEST_F(RunawayPageTest, F5ReplacesAPageWhateverHoldsIt) {
+  for (const TRunaway& runaway : Runaways) {
+    SCOPED_TRACE(runaway.name);
+    Hold(runaway);
+    ASSERT_TRUE(RefreshWith(NewPage));
+    EXPECT_EQ(Evaluate("document.body.innerHTML"), NewPage);
+    EXPECT_FALSE(Dialog().get_visible());
+    EXPECT_FALSE(Bar().get_visible());
+    EXPECT_TRUE(Editor().has_focus());
+  }
+}
+
+TEST_F(RunawayPageTest, TheNewPageStandsWhereTheHeldOneStood) {
+  const std::string tallPage = "<div style=\"height:5000px\"></div>";
+  Form().Memo1->SetText(tallPage);
+  Form().N1Click(Form().N1);
+  ASSERT_TRUE(WaitForLoads(2));
+  ASSERT_EQ(RunInTestWorld(View(),
+                           "scrollTo(0, 1200); await new Promise(requestAnimationFrame);"
+                           "return scrollY;"),
+            "1200");
+  // The page's process loops from here on; nobody waits for an answer.
+  webkit_web_view_evaluate_javascript(View(), "for (;;);", -1, "brambleby-test", nullptr, nullptr,
+                                      nullptr, nullptr);
+  ASSERT_TRUE(RefreshWith(tallPage));
+  EXPECT_EQ(RunInTestWorld(View(), "await new Promise(requestAnimationFrame); return scrollY;"),
+            "1200");
+}
+
+}  // namespace
