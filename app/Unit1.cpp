@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/form1_accessibility.h"
 #include "persistence/file_system.h"
 #include "preview/preview_load.h"
 
@@ -36,6 +37,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
   keyboard_.emplace(*this);
+  NameForScreenReaders(*this);
 }
 
 // The window's components in their stacking order, with the values the window is designed with.

@@ -28,7 +28,9 @@ mode_t CopyMode(const struct stat& original) {
 bool LinkAside(const TFilePlace& original, const TFilePlace& backup) {
   const int from = original.folder.Get();
   const int to = backup.folder.Get();
-  for (std::string name = NewTemporaryName();; name = NewTemporaryName()) {
+  // A name taken by another file is tried again with the next; this many only on a broken system.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = NewTemporaryName();
     if (::linkat(from, original.name.c_str(), to, name.c_str(), 0) != 0) {
       if (errno == EEXIST) continue;
       return false;
@@ -38,6 +40,7 @@ bool LinkAside(const TFilePlace& original, const TFilePlace& backup) {
     ::unlinkat(to, name.c_str(), 0);
     return renamed;
   }
+  return false;
 }
 
 void CopyAside(TFileStream& original, const struct stat& info, const std::string& originalPath,

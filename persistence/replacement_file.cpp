@@ -1,6 +1,7 @@
 #include "persistence/replacement_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,8 @@ class TReplacement {
     if (::renameat(folder, temporary_.name.c_str(), folder, place_.name.c_str()) != 0)
       throw CreateFileError(target_, errno);
     committed_ = true;
+    // It is the target now: another copy may read it at once.
+    ::flock(fd_, LOCK_UN);
     SyncFolder();
   }
 

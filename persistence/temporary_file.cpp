@@ -30,10 +30,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // True while `name` in the folder is still the file open at `fd`.
 bool NameStillOpen(int folderFd, const std::string& name, int fd) {
-  struct stat named {
-  }, open{};
+  struct stat named {};
+  struct stat opened {};
   return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstat(fd, &open) == 0 && SameFile(named, open);
+         ::fstat(fd, &opened) == 0 && SameFile(named, opened);
 }
 
 // Removes one stray if it is this user's, a regular file and held by no running write; the lock
@@ -53,7 +53,8 @@ void RemoveIfStray(int folderFd, const std::string& name) {
 }  // namespace
 
 std::string NewTemporaryName() {
-  static std::mt19937_64 random{std::random_device{}()};
+  // One a thread: a write may run beside the window's own thread.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
   std::string name(Prefix);
   for (std::size_t i = 0; i < RandomLength; ++i) name += Letters[letter(random)];

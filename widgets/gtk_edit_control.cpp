@@ -296,7 +296,7 @@ void TGtkEditControl::ResumeRepaint() {
 }
 
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
-  TMemoWidgets widgets{scroller_, view_, {}, {}, input_};
+  TMemoWidgets widgets{scroller_, view_, {}, {}, input_, readable_};
   ShowMemoSettings(widgets, memo);
   cursor_ = std::move(widgets.cursor);
   view_.set_cursor(cursor_);

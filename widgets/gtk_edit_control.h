@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/readable_text.h"
 #include "widgets/scroll_bar_repair.h"
 #include "widgets/soft_breaks.h"
 #include "widgets/typed_text.h"
@@ -73,6 +74,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
   TScrollBarRepair barRepair_{scroller_};
+  TReadableText readable_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";

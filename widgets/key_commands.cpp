@@ -2,8 +2,6 @@
 
 #include <gtkmm/eventcontrollerkey.h>
 
-#include <memory>
-
 void AddKeyCommands(Gtk::Widget& widget, std::vector<TKeyCommand> commands) {
   auto keys = Gtk::EventControllerKey::create();
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);

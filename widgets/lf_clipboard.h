@@ -2,6 +2,8 @@
 
 #include <gtkmm/textview.h>
 
-// Copy and cut out of `view` put its selection on the clipboard with LF line breaks, so that a
-// paste into a terminal or another Linux program brings no CR; the view's own text keeps its.
+// What goes out of `view` to other programs has LF line breaks and none of the soft breaks of
+// long lines, so that a paste into a terminal or another Linux program brings no CR: copy and cut
+// onto the clipboard, and the selection itself as the primary selection that a middle click
+// pastes. The view's own text keeps its line breaks.
 void CopyWithLfLineBreaks(Gtk::TextView& view);

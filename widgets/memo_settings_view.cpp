@@ -53,11 +53,17 @@ void ShowFont(TMemoWidgets& widgets, const TMemo& memo) {
   widgets.css += "textview { " + FontCss(memo.Font()) + " }\n";
 }
 
-// The memo's colour is the background of its text; the font's colour, its letters.
+// The memo's colour is the background of its text; the font's colour, its letters. The theme
+// paints its own window colour already: a rule for it would only cost every frame a redraw.
 void ShowColor(TMemoWidgets& widgets, const TMemo& memo) {
+  if (memo.Color() == clWindow) return;
   if (const std::string color = ColorCss(memo.Color()); !color.empty()) {
     widgets.css += "textview text { background-color: " + color + "; }\n";
   }
+}
+
+void ShowReadableText(TMemoWidgets& widgets, const TMemo& memo) {
+  widgets.readable.Show(memo.Font().Color(), memo.Color());
 }
 
 void ShowScrollBars(TMemoWidgets& widgets, const TMemo& memo) {
@@ -128,17 +134,9 @@ void ShowEnabled(TMemoWidgets& widgets, const TMemo& memo) {
 // One row per setting that the screen shows; a new setting is a new row.
 using TSettingView = void (*)(TMemoWidgets&, const TMemo&);
 constexpr TSettingView SettingViews[] = {
-    ShowFont,
-    ShowColor,
-    ShowScrollBars,
-    ShowWordWrap,
-    ShowWantTabs,
-    ShowReadOnly,
-    ShowAlignmentAndDirection,
-    ShowEnabled,
-    ShowBorderStyle,
-    ShowHint,
-    ShowCursor,
+    ShowFont,       ShowColor,       ShowReadableText, ShowScrollBars,
+    ShowWordWrap,   ShowWantTabs,    ShowReadOnly,     ShowAlignmentAndDirection,
+    ShowEnabled,    ShowBorderStyle, ShowHint,         ShowCursor,
     ShowInputRules,
 };
 

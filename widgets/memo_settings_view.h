@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "widgets/readable_text.h"
 #include "widgets/typed_text.h"
 
 class TMemo;
@@ -18,6 +19,7 @@ struct TMemoWidgets {
   // The name of the pointer's cursor over the text.
   std::string cursor;
   TInputRules& input;
+  TReadableText& readable;
 };
 
 // Shows every setting of `memo` that has a meaning on screen; `widgets.css` receives the

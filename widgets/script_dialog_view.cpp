@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "widgets/accessible.h"
+
 namespace {
 
 constexpr char Style[] = R"css(
@@ -63,6 +65,7 @@ void TScriptDialogView::Build() {
     styled->get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   add_css_class("script-dialog-backdrop");
   card_.add_css_class("script-dialog-card");
+  MarkAsAlert(card_);
   card_.set_halign(Gtk::Align::CENTER);
   card_.set_valign(Gtk::Align::CENTER);
   card_.set_hexpand(true);
@@ -117,6 +120,7 @@ void TScriptDialogView::Present(WebKitScriptDialog* dialog) {
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   title_.set_text(DialogTitle(view_));
   message_.set_text(webkit_script_dialog_get_message(dialog));
+  DescribeAlert(card_, title_.get_text(), message_.get_text());
   messageScroller_.get_vadjustment()->set_value(0);
   input_.set_visible(type == WEBKIT_SCRIPT_DIALOG_PROMPT);
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "widgets/accessible.h"
 #include "widgets/align_layout.h"
 
 namespace {
@@ -16,6 +17,9 @@ class TSplitterWidget : public Gtk::Widget {
   explicit TSplitterWidget(TSplitter& splitter) : splitter_(splitter) {
     set_cursor(Gdk::Cursor::create("col-resize"));
     set_focusable(false);
+    SetAccessibleRole(*this, GTK_ACCESSIBLE_ROLE_SEPARATOR);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_ORIENTATION,
+                                   GTK_ORIENTATION_VERTICAL, -1);
     auto drag = Gtk::GestureDrag::create();
     drag->set_button(GDK_BUTTON_PRIMARY);
     drag->signal_drag_begin().connect([this](double x, double) {
@@ -76,6 +80,20 @@ TSplitter::TSplitter(TComponent* owner)
   SetAlign(alLeft);
   SetWidth(3);
   SetCursor(crHSplit);
+}
+
+void TSplitter::SettingsChanged() {
+  TWidgetControl::SettingsChanged();
+  ShowPosition();
+}
+
+// Its position, from the parent's left edge, is what a screen reader gives as its value.
+void TSplitter::ShowPosition() {
+  const int farthest = Parent() ? Parent()->ClientWidth() - Width() - minSize_ : Left();
+  gtk_accessible_update_property(
+      GTK_ACCESSIBLE(Widget().gobj()), GTK_ACCESSIBLE_PROPERTY_VALUE_MIN, 0.0,
+      GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, static_cast<double>(std::max(farthest, Left())),
+      GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, static_cast<double>(Left()), -1);
 }
 
 TControl* TSplitter::FindResizedControl() const {

@@ -13,7 +13,10 @@ class TSplitter : public TWidgetControl {
   const char* ClassName() const override { return "TSplitter"; }
 
   int MinSize() const { return minSize_; }
-  void SetMinSize(int minSize) { minSize_ = minSize; }
+  void SetMinSize(int minSize) {
+    minSize_ = minSize;
+    ShowPosition();
+  }
   bool AutoSnap() const { return autoSnap_; }
   void SetAutoSnap(bool autoSnap) { autoSnap_ = autoSnap; }
 
@@ -27,7 +30,11 @@ class TSplitter : public TWidgetControl {
   // The width the control gets on release.
   int NewSize() const { return newSize_; }
 
+ protected:
+  void SettingsChanged() override;
+
  private:
+  void ShowPosition();
   // The visible, enabled sibling that holds the point one pixel left of the splitter's top-left
   // corner; one of width 0 counts as one pixel wide to its left.
   TControl* FindResizedControl() const;

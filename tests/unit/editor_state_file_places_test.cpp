@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -45,9 +47,17 @@ std::string Mode(const struct stat& info) {
   return text;
 }
 
-// The bytes of the file at `place`, which may lie beyond a path the system takes whole.
+// The bytes of the file at `place`, which may lie beyond a path the system takes whole; a file
+// of the tests' own that its mode keeps from them is read all the same.
 std::string ReadAt(const TFilePlace& place) {
-  TFileHandle file(::openat(place.folder.Get(), place.name.c_str(), O_RDONLY | O_CLOEXEC));
+  const int folder = place.folder.Get();
+  const char* name = place.name.c_str();
+  TFileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!file && ::fstatat(folder, name, &info, 0) == 0 && ::fchmodat(folder, name, 0400, 0) == 0) {
+    file = TFileHandle(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+    ::fchmodat(folder, name, info.st_mode & 07777, 0);
+  }
   std::string bytes;
   char buffer[4096];
   for (ssize_t n; file && (n = ::read(file.Get(), buffer, sizeof buffer)) > 0;)
@@ -156,6 +166,22 @@ class EditorStateFilePlacesTest : public ::testing::Test, public TStateFolder {
   mode_t oldMask_ = 0;
 };
 
+bool MakeFifo(EditorStateFilePlacesTest& t) {
+  return ::mkfifo(t.path.c_str(), 0600) == 0;
+}
+
+bool LinkToElsewhere(EditorStateFilePlacesTest& t) {
+  fs::create_directory(t.folder / "elsewhere");
+  WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
+  fs::create_symlink("elsewhere/real.dat", t.path);
+  return true;
+}
+
+bool ForeignLinkToSecret(EditorStateFilePlacesTest& t) {
+  WriteFile(t.folder / "secret", "root's", Mode0600);
+  return t.MakeForeignLink("secret");
+}
+
 struct TPlaceCase {
   const char* name;
   TAction action;
@@ -200,12 +226,7 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        {longName + ".dat 0644 <editor>"}},
       {"a link of the user's: the file it leads to is replaced in its folder, the link stays",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) {
-         fs::create_directory(t.folder / "elsewhere");
-         WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
-         fs::create_symlink("elsewhere/real.dat", t.path);
-         return true;
-       },
+       LinkToElsewhere,
        "",
        {"brambleby.dat -> elsewhere/real.dat", "elsewhere folder",
         "elsewhere/real.dat 0600 <editor>"}},
@@ -222,21 +243,18 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
         "elsewhere/new.dat 0644 <editor>", "elsewhere/next -> new.dat"}},
       {"a link of another user's is not written through",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", "root's", Mode0600);
-         return t.MakeForeignLink("secret");
-       },
+       ForeignLinkToSecret,
        "Cannot create file \"%s\". A symbolic link that another user owns",
        {"brambleby.dat -> secret", "secret 0600 \"root's\""}},
       {"a FIFO is refused at once",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
+       MakeFifo,
        "Cannot create file \"%s\". Not a regular file",
        {"brambleby.dat fifo 0600"}},
 
       {"a FIFO is refused at once, without waiting for a writer",
        TAction::Read,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
+       MakeFifo,
        "Cannot open file \"%s\". Not a regular file",
        {"brambleby.dat fifo 0600"}},
       {"a link of the user's is read through",
@@ -251,8 +269,9 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
       {"a link of another user's is not read through",
        TAction::Read,
        [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", EditorBytes(), Mode0600);
-         return t.MakeForeignLink("secret");
+         const bool made = ForeignLinkToSecret(t);
+         WriteAll(t.folder / "secret", EditorBytes());
+         return made;
        },
        "Cannot open file \"%s\". A symbolic link that another user owns",
        {"brambleby.dat -> secret", "secret 0600 <editor>"}},
@@ -266,6 +285,17 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        },
        "",
        {"brambleby.dat 0600 x2 \"unreadable\"", "brambleby.dat.bak 0600 x2 \"unreadable\""}},
+      {"a link planted at the backup's name is replaced, not followed",
+       TAction::BackUp,
+       [](EditorStateFilePlacesTest& t) {
+         WriteFile(t.path, "unreadable", Mode0600);
+         WriteFile(t.folder / "victim", "victim's", Mode0644);
+         fs::create_symlink("victim", t.path + ".bak");
+         return true;
+       },
+       "",
+       {"brambleby.dat 0600 x2 \"unreadable\"", "brambleby.dat.bak 0600 x2 \"unreadable\"",
+        "victim 0644 \"victim's\""}},
       {"a sparse file of 2 GB is linked, not copied",
        TAction::BackUp,
        [](EditorStateFilePlacesTest& t) {
@@ -297,28 +327,16 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        "",
        {"brambleby.dat 0664 \"root's\"", "brambleby.dat.bak 0604 \"root's\""},
        true},
-      {"a FIFO leaves nothing to keep",
-       TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) { return ::mkfifo(t.path.c_str(), 0600) == 0; },
-       "",
-       {"brambleby.dat fifo 0600"}},
+      {"a FIFO leaves nothing to keep", TAction::BackUp, MakeFifo, "", {"brambleby.dat fifo 0600"}},
       {"a link of the user's: the backup lies beside the file it leads to",
        TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) {
-         fs::create_directory(t.folder / "elsewhere");
-         WriteFile(t.folder / "elsewhere" / "real.dat", "old", Mode0600);
-         fs::create_symlink("elsewhere/real.dat", t.path);
-         return true;
-       },
+       LinkToElsewhere,
        "",
        {"brambleby.dat -> elsewhere/real.dat", "elsewhere folder",
         "elsewhere/real.dat 0600 x2 \"old\"", "elsewhere/real.dat.bak 0600 x2 \"old\""}},
       {"a link of another user's: nothing is followed, nothing kept",
        TAction::BackUp,
-       [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / "secret", "root's", Mode0600);
-         return t.MakeForeignLink("secret");
-       },
+       ForeignLinkToSecret,
        "",
        {"brambleby.dat -> secret", "secret 0600 \"root's\""}},
   };
@@ -340,6 +358,36 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
     EXPECT_EQ(outcome, Filled(c.outcome, path));
     EXPECT_EQ(Listing(folder), c.after);
   }
+}
+
+// A copy killed while it writes leaves its temporary file; the next write, in any copy, removes
+// it, and the state file was the old one throughout.
+TEST_F(EditorStateFilePlacesTest, AWriteKilledPartWayLeavesAStrayThatTheNextWriteRemoves) {
+  EXPECT_EQ(Run(TAction::Write, false), "");
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    EditorWindow window;
+    window.memo->SetText(std::string(64 << 20, 'x'));
+    WriteEditorStateFile(path, *window.memo);
+    ::_exit(0);
+  }
+  // Killed once its temporary file has begun to fill.
+  auto stray = [&] {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "brambleby.dat" && entry.file_size() > 0) return true;
+    return false;
+  };
+  while (!stray()) {
+    ASSERT_EQ(::waitpid(writer, nullptr, WNOHANG), 0) << "the write ended before it was killed";
+    ::usleep(1000);
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ASSERT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(ReadAll(path), EditorBytes());
+
+  EXPECT_EQ(Run(TAction::Write, false), "");
+  EXPECT_EQ(Listing(folder), std::vector<std::string>{"brambleby.dat 0644 <editor>"});
 }
 
 // An executable path of 4088 characters, just within what the system takes whole: its state file

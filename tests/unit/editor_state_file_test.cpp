@@ -134,6 +134,8 @@ TEST_F(EditorStateFileTest, BackUpKeepsTheFileBesideItself) {
 }
 
 TEST(EditorStateFilePath, IsTheExecutablesPathWithDat) {
+  if (::access(fs::canonical("/proc/self/exe").parent_path().c_str(), W_OK | X_OK) != 0)
+    GTEST_SKIP() << "the tests' folder may not be written: their state file is the user's";
   std::string path = EditorStateFilePath();
   EXPECT_EQ(fs::path(path).filename(), "unit_tests.dat");
   EXPECT_EQ(fs::path(path).parent_path(), fs::canonical("/proc/self/exe").parent_path());

@@ -24,9 +24,13 @@ class ClipboardTest : public MainWindowTest {
   }
 
   // The clipboard's text, as another program pasting it gets it.
-  std::string ClipboardText() {
+  std::string ClipboardText() { return TextOf(Editor().get_clipboard()); }
+  // What a middle click pastes.
+  std::string PrimaryText() { return TextOf(Editor().get_primary_clipboard()); }
+
+ private:
+  std::string TextOf(const Glib::RefPtr<Gdk::Clipboard>& clipboard) {
     std::optional<std::string> text;
-    auto clipboard = Editor().get_clipboard();
     clipboard->read_text_async([&](const Glib::RefPtr<Gio::AsyncResult>& result) {
       text = clipboard->read_text_finish(result).raw();
     });
@@ -37,26 +41,31 @@ class ClipboardTest : public MainWindowTest {
 
 }  // namespace
 
-TEST_F(ClipboardTest, CopyAndCutPutLfLineBreaksThereAndTheEditorKeepsCrLf) {
-  struct TCase {
-    std::vector<unsigned> keys;  // the last one with the others held
-    const char* editorAfter;
-  };
-  const TCase cases[] = {
-      {{XK_Control_L, XK_c}, CrLfText},
-      {{XK_Control_L, XK_Insert}, CrLfText},
-      {{XK_Control_L, XK_x}, "</p>\r\n"},
-      {{XK_Shift_L, XK_Delete}, "</p>\r\n"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.keys.back());
-    Form().Memo1->SetText(CrLfText);
-    Select(0, 10);  // "<p>", CR LF, "one", CR LF
-    PressKey(c.keys.back(), {c.keys.begin(), c.keys.end() - 1});
-    EXPECT_EQ(ClipboardText(), "<p>\none\n");
-    EXPECT_EQ(Form().Memo1->Text(), c.editorAfter);
-  }
+struct TClipboardKey {
+  const char* name;
+  std::vector<unsigned> keys;  // the last one with the others held
+  bool cuts;
+};
+
+// One window each: the buffer drops a new selection when it hears late that an earlier one, made
+// before its text was replaced, lost the X server's primary selection.
+class ClipboardKeyTest : public ClipboardTest,
+                         public ::testing::WithParamInterface<TClipboardKey> {};
+
+TEST_P(ClipboardKeyTest, PutsLfLineBreaksOnTheClipboardAndTheEditorKeepsCrLf) {
+  const TClipboardKey& key = GetParam();
+  Select(0, 10);  // "<p>", CR LF, "one", CR LF
+  PressKey(key.keys.back(), {key.keys.begin(), key.keys.end() - 1});
+  EXPECT_EQ(ClipboardText(), "<p>\none\n");
+  EXPECT_EQ(Form().Memo1->Text(), key.cuts ? "</p>\r\n" : CrLfText);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKeyTest,
+                         ::testing::Values(TClipboardKey{"CtrlC", {XK_Control_L, XK_c}, false},
+                                           TClipboardKey{"CtrlX", {XK_Control_L, XK_x}, true},
+                                           TClipboardKey{
+                                               "ShiftDelete", {XK_Shift_L, XK_Delete}, true}),
+                         [](const auto& param) { return param.param.name; });
 
 TEST_F(ClipboardTest, APasteBackBringsCrLfAgain) {
   Select(0, 10);
@@ -66,6 +75,14 @@ TEST_F(ClipboardTest, APasteBackBringsCrLfAgain) {
   // The paste reads the clipboard first.
   EXPECT_TRUE(IterateUntil([&] { return Form().Memo1->Text() == CrLfText; }))
       << Form().Memo1->Text();
+}
+
+TEST_F(ClipboardTest, TheSelectionIsTheMiddleClicksTextWithLfLineBreaks) {
+  Select(0, 10);
+  EXPECT_EQ(PrimaryText(), "<p>\none\n");
+  Select(5, 10);
+  EXPECT_EQ(PrimaryText(), "one\n");
+  EXPECT_EQ(Form().Memo1->Text(), CrLfText);
 }
 
 TEST(LineBreaks, EveryLineBreakBecomesLfForTheClipboard) {

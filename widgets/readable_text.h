@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/textview.h>
+
+#include <string>
+
+#include "components/color.h"
+
+// Keeps a text view's letters readable on its background under any theme, light or dark: where
+// the colours asked for (the font's on the memo's) would paint below the readable contrast, the
+// letters are painted lighter or darker. Only the painting changes, never the colours asked for;
+// a change of theme while the program runs is followed.
+class TReadableText {
+ public:
+  explicit TReadableText(Gtk::TextView& view);
+  ~TReadableText();
+  TReadableText(const TReadableText&) = delete;
+  TReadableText& operator=(const TReadableText&) = delete;
+
+  // The letters in `text` on `background`, as the memo's settings ask.
+  void Show(TColor text, TColor background);
+
+ private:
+  void Update();
+
+  Gtk::TextView& view_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+  std::string shownCss_;
+  TColor text_ = clWindowText;
+  TColor background_ = clWindow;
+  // The theme's settings outlive the view.
+  sigc::connection themeName_, preferDark_, pendingUpdate_;
+};
