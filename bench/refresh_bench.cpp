@@ -120,10 +120,12 @@ int main(int argc, char** argv) {
   for (const TPageSize& size : PageSizes) {
     for (const bool scrolled : {false, true}) {
       const std::string name = std::string(scrolled ? "N1ClickScrolled/" : "N1Click/") + size.name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_N1Click, size.bytes, scrolled)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(2);
+      auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), BM_N1Click, size.bytes, scrolled)
+                            ->UseManualTime()
+                            ->Unit(benchmark::kMillisecond)
+                            ->MinTime(2);
+      // A load of many seconds is still taken a few times, so that its median means something.
+      if (size.bytes >= (10 << 20)) benchmark->Iterations(5);
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -142,6 +142,20 @@ TStart TimeStart(std::vector<std::string> command, std::size_t fdArgument) {
   return result;
 }
 
+// The starts measured read GTK's settings from here: the cursor does not blink, so that the CPU
+// goes quiet once the start's work is done, for the program and its floor alike.
+struct TQuietSettings {
+  TQuietSettings() {
+    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-settings-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    fs::create_directories(folder / "gtk-4.0");
+    std::ofstream(folder / "gtk-4.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink=false\n";
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  }
+  ~TQuietSettings() { fs::remove_all(folder); }
+  fs::path folder;
+};
+
 std::string SelfPath() {
   return fs::read_symlink("/proc/self/exe").string();
 }
@@ -220,6 +234,7 @@ int main(int argc, char** argv) {
     return WriteStateFile(request.substr(0, comma), request.substr(comma + 1));
   }
   StartXvfbIfNoDisplay();
+  const TQuietSettings settings;
   struct TSize {
     const char* name;
     int lines;

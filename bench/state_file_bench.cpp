@@ -1,6 +1,7 @@
 // The editor state file with an editor of about 10 MB (100 000 lines), in the real window: the
-// close (the write of the file) beside a plain write and fsync of the same bytes, and the read at
-// start beside setting the same text into the text buffer in one call; each pair interleaved.
+// close (the write of the file) beside a plain write and fsync of the same bytes (and a bare safe
+// replace of them), and the read at start beside setting the same text into the text buffer in
+// one call; each pair interleaved.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_form.h"
 #include "bench/editor_text.h"
@@ -77,30 +79,45 @@ TWorld& World() {
   return world;
 }
 
-double PlainWriteAndFsync(const std::string& path, const std::string& bytes) {
+// The same bytes written and flushed to `path`, plainly, or as a safe replace does it: into a new
+// file beside it, renamed over it, the folder flushed.
+double WriteAndFsync(const std::string& path, const std::string& bytes, bool replace) {
   bool written = false;
   const double seconds = Seconds([&] {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string target = replace ? path + ".new" : path;
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     written = fd >= 0 &&
               write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
               fsync(fd) == 0;
     if (fd >= 0) close(fd);
+    if (!replace) return;
+    written = written && rename(target.c_str(), path.c_str()) == 0;
+    const int folder = open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    written = written && folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0) close(folder);
   });
   if (!written) throw std::runtime_error("the plain write failed");
   return seconds;
 }
 
+// Beside the floor, a bare safe replace of the same bytes: what the rename and the folder's flush
+// add, which the close must pay too.
 void BM_Close(benchmark::State& state) {
   TWorld& world = World();
   world.form->Memo1->SetText(world.text);
   const std::string plain = (world.folder / "plain.dat").string();
+  const std::string replaced = (world.folder / "replaced.dat").string();
+  std::vector<double> bareReplaces;
   RunInterleaved(
       state,
       [&] {
         TCloseAction action = caHide;
-        return Seconds([&] { world.form->FormClose(world.form.get(), action); });
+        const double seconds = Seconds([&] { world.form->FormClose(world.form.get(), action); });
+        bareReplaces.push_back(WriteAndFsync(replaced, world.bytes, true));
+        return seconds;
       },
-      [&] { return PlainWriteAndFsync(plain, world.bytes); });
+      [&] { return WriteAndFsync(plain, world.bytes, false); });
+  state.counters["bare_replace_ms"] = 1000 * Median(bareReplaces);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
 

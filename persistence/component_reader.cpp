@@ -1,6 +1,5 @@
 #include "persistence/component_reader.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +26,6 @@ constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
-
-bool HoldsCrOrLf(std::string_view text) {
-  return std::memchr(text.data(), '\r', text.size()) || std::memchr(text.data(), '\n', text.size());
-}
 
 [[noreturn]] void InvalidValue() {
   throw EReadError("Invalid property value");
@@ -355,9 +350,8 @@ class TComponentReader {
     std::size_t whole = 0;  // the bytes of `batch` that hold whole lines
     try {
       while (!in_.EndOfList()) {
-        in_.ReadString(batch);
+        if (in_.ReadString(batch)) crLfOnly = false;
         if (ReplaceNuls(batch, whole)) standIns_ = true;
-        crLfOnly = crLfOnly && !HoldsCrOrLf(std::string_view(batch).substr(whole));
         batch += "\r\n";
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();

@@ -5,6 +5,7 @@
 
 #include "components/component.h"
 #include "components/strings.h"
+#include "persistence/byte_scan.h"
 #include "persistence/stream_errors.h"
 #include "persistence/value_writer.h"
 
@@ -150,15 +151,15 @@ class TComponentWriter {
         out_.WriteTag(TValueTag::List);
         lines.VisitText([&](std::string_view slice) {
           for (; left > 0 && !slice.empty(); --left) {
-            const std::size_t end = slice.find("\r\n");
-            if (end == std::string_view::npos) {
+            const TLineScan scan = ScanLine(slice);
+            if (scan.length == slice.size()) {
               runsOn += slice;
               return;
             }
-            const std::string_view line = slice.substr(0, end);
-            slice.remove_prefix(end + 2);
+            const std::string_view line = slice.substr(0, scan.length);
+            slice.remove_prefix(scan.length + 2);
             if (runsOn.empty()) {
-              out_.WriteString(line);
+              out_.WriteString(line, scan.ascii);
             } else {
               out_.WriteString(runsOn += line);
               runsOn.clear();

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "persistence/block_transcode.h"
+#include "persistence/byte_scan.h"
+
 namespace {
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
@@ -50,18 +53,6 @@ inline char32_t DecodeUtf8(const unsigned char*& p, const unsigned char* end) {
 
 const unsigned char* Begin(std::string_view s) {
   return reinterpret_cast<const unsigned char*>(s.data());
-}
-
-// The length of the leading run of ASCII bytes, eight at a time.
-std::size_t AsciiPrefix(std::string_view s) {
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080u) break;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  return i;
 }
 
 inline char* PutUtf8(char* out, char32_t c) {
@@ -143,7 +134,10 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
   char* to = out.data() + start;
   const unsigned char* p = Begin(text);
   const unsigned char* end = p + text.size();
-  while (p < end) {
+  // A character the blocks do not take is converted alone, and a few after it, before the blocks
+  // are tried again.
+  for (int alone = 0; p < end; alone = (alone + 1) % 8) {
+    if (alone == 0 && (p = Utf16LeFromUtf8Blocks(p, end, to)) == end) break;
     char32_t c = DecodeUtf8(p, end);
     if (c == Invalid) {
       valid = false;
@@ -171,6 +165,7 @@ void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes) {
   const unsigned char* p = Begin(bytes);
   auto unit = [p](std::size_t i) -> char32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
   for (std::size_t i = 0; i < count; ++i) {
+    if (i % 8 == 0 && (i += Utf8FromUtf16LeBlocks(p + 2 * i, count - i, to)) == count) break;
     char32_t c = unit(i);
     if ((c & 0xF800) == 0xD800) {  // a surrogate: only a high one followed by a low one is whole
       if (c <= 0xDBFF && i + 1 < count && (unit(i + 1) & 0xFC00) == 0xDC00) {
@@ -185,14 +180,18 @@ void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes) {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
-  std::size_t ascii = AsciiPrefix(bytes);
-  out.append(bytes.substr(0, ascii));
-  if (ascii == bytes.size()) return;
+bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
+  const TAsciiScan ascii = ScanAscii(bytes);
+  out.append(bytes.substr(0, ascii.length));
+  if (ascii.length == bytes.size()) return ascii.crOrLf;
+  bool crOrLf = ascii.crOrLf;
   std::size_t start = out.size();
-  out.resize(start + 3 * (bytes.size() - ascii));
+  out.resize(start + 3 * (bytes.size() - ascii.length));
   char* to = out.data() + start;
-  for (unsigned char b : bytes.substr(ascii))
+  for (unsigned char b : bytes.substr(ascii.length)) {
+    crOrLf = crOrLf || b == '\r' || b == '\n';
     to = PutUtf8(to, b < 0x80 ? b : b < 0xA0 ? Windows1252High[b - 0x80] : b);
+  }
   out.resize(static_cast<std::size_t>(to - out.data()));
+  return crOrLf;
 }

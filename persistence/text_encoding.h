@@ -24,4 +24,5 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text);
 void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes);
 // Appends Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1
 // controls.
-void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);
+// True when the bytes hold a CR or LF.
+bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);

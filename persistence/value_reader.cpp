@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "persistence/byte_scan.h"
 #include "persistence/extended_float.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
@@ -168,15 +169,15 @@ std::string TValueReader::ReadString() {
   return text;
 }
 
-void TValueReader::ReadString(std::string& out) {
-  // Each count is checked before anything is appended, so a failure leaves `out` alone.
+bool TValueReader::ReadString(std::string& out) {
+  // Each count is checked before anything is appended, so a failure leaves `out` alone. ANSI
+  // text, the most common, is tested for line breaks in the pass that converts it.
+  const std::size_t start = out.size();
   switch (ReadTag()) {
     case TValueTag::String:
-      AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
-      break;
+      return AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
     case TValueTag::LString:
-      AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
-      break;
+      return AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
     case TValueTag::WString:
       AppendUtf8FromUtf16Le(out, ReadView(ReadCount(2) * 2));
       break;
@@ -186,6 +187,7 @@ void TValueReader::ReadString(std::string& out) {
     default:
       InvalidValue();
   }
+  return HoldsCrOrLf(std::string_view(out).substr(start));
 }
 
 std::string TValueReader::ReadIdent() {

@@ -111,9 +111,13 @@ void TValueWriter::WriteSet(std::uint32_t bits, std::span<const std::string_view
 }
 
 void TValueWriter::WriteString(std::string_view text) {
+  WriteString(text, IsAscii(text));
+}
+
+void TValueWriter::WriteString(std::string_view text, bool ascii) {
   // Every character but ASCII takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
   // is the same in both; it is twice as long in UTF-16 unless it is empty.
-  if (!text.empty() && IsAscii(text)) {
+  if (!text.empty() && ascii) {
     if (text.size() <= 255) {
       WriteTag(TValueTag::String);
       WriteByte(static_cast<std::uint8_t>(text.size()));

@@ -37,6 +37,8 @@ class TValueWriter {
   // UTF-16 when that is no longer than UTF-8, Windows-1252 when that is the same bytes as UTF-8
   // (ASCII), else UTF-8.
   void WriteString(std::string_view text);
+  // The same for text known to be ASCII, or not.
+  void WriteString(std::string_view text, bool ascii);
 
   void Flush();
 

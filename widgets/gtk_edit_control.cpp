@@ -108,11 +108,13 @@ void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
   gtk_text_buffer_insert(Buffer(), &position, replacement->data(),
                          static_cast<int>(replacement->size()));
   replacing_ = false;
-  // What was typed ends before the soft break that follows it, not on the next piece.
-  if (endsInBreak && programChanges_ == 0) {
-    GtkTextIter beforeBreak = position;
-    gtk_text_iter_backward_char(&beforeBreak);
-    gtk_text_buffer_place_cursor(Buffer(), &beforeBreak);
+  // The cursor after what was typed stays before the soft break that follows it, not on the next
+  // piece.
+  GtkTextIter cursor;
+  gtk_text_buffer_get_iter_at_mark(Buffer(), &cursor, gtk_text_buffer_get_insert(Buffer()));
+  if (endsInBreak && gtk_text_iter_equal(&cursor, &position)) {
+    gtk_text_iter_backward_char(&cursor);
+    gtk_text_buffer_place_cursor(Buffer(), &cursor);
   }
 }
 

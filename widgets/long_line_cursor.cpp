@@ -1,5 +1,6 @@
 #include "widgets/long_line_cursor.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 

@@ -138,10 +138,15 @@ TSoftBreakCount::TSoftBreakCount(GtkTextBuffer* buffer) : buffer_(buffer) {
       buffer, "insert-text",
       G_CALLBACK(
           +[](GtkTextBuffer*, GtkTextIter* position, gchar* text, gint length, gpointer self) {
-            GtkTextIter start = *position;
-            gtk_text_iter_backward_chars(&start, static_cast<int>(g_utf8_strlen(text, length)));
-            static_cast<TSoftBreakCount*>(self)->count_ +=
-                SoftBreaksIn({text, static_cast<std::size_t>(length)}, CharBefore(start));
+            const std::string_view inserted(text, static_cast<std::size_t>(length));
+            // The character in front matters only to an LF at the very start.
+            char before = 0;
+            if (inserted.starts_with('\n')) {
+              GtkTextIter start = *position;
+              gtk_text_iter_backward_chars(&start, static_cast<int>(g_utf8_strlen(text, length)));
+              before = CharBefore(start);
+            }
+            static_cast<TSoftBreakCount*>(self)->count_ += SoftBreaksIn(inserted, before);
           }),
       this);
   g_signal_connect(
