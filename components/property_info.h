@@ -16,26 +16,12 @@ class TComponent;
 class TStrings;
 
 // The kinds of published property that the component stream knows.
-enum class TPropertyKind {
-  Integer,
-  Enumeration,
-  Set,
-  Float,
-  Int64,
-  Text,
-  Object,
-  Reference,
-  Event
-};
+enum class TPropertyKind { Integer, Enumeration, Set, Text, Object, Reference, Event };
 
 // Accessors of a property, by what its value is. A null setter makes the property read-only.
-struct TOrdinalAccess {  // integers, enumerations, sets (as their bits), 64-bit integers
+struct TOrdinalAccess {  // integers, enumerations, sets (as their bits)
   std::int64_t (*get)(const TPersistent&);
   void (*set)(TPersistent&, std::int64_t);
-};
-struct TFloatAccess {
-  double (*get)(const TPersistent&);
-  void (*set)(TPersistent&, double);
 };
 struct TTextAccess {
   std::string (*get)(const TPersistent&);
@@ -54,8 +40,8 @@ struct TReferenceAccess {
 // No class of this program publishes handler methods, so an event holds no handler.
 struct TEventAccess {};
 
-using TPropertyAccess = std::variant<TOrdinalAccess, TFloatAccess, TTextAccess, TObjectAccess,
-                                     TReferenceAccess, TEventAccess>;
+using TPropertyAccess =
+    std::variant<TOrdinalAccess, TTextAccess, TObjectAccess, TReferenceAccess, TEventAccess>;
 
 // One row of a class's published-property table.
 struct TPropertyInfo {
@@ -127,16 +113,6 @@ constexpr TOrdinalAccess Ordinal() {
     access.set = [](TPersistent& o, std::int64_t v) {
       (static_cast<C&>(o).*Set)(FromOrdinal<V>(v));
     };
-  return access;
-}
-
-template <auto Get, auto Set = nullptr>
-constexpr TFloatAccess Float() {
-  using C = typename TGetterTraits<decltype(Get)>::Class;
-  TFloatAccess access{
-      [](const TPersistent& o) -> double { return (static_cast<const C&>(o).*Get)(); }, nullptr};
-  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
-    access.set = [](TPersistent& o, double v) { (static_cast<C&>(o).*Set)(v); };
   return access;
 }
 

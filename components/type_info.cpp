@@ -1,7 +1,5 @@
 #include "components/type_info.h"
 
-#include <limits>
-
 #include "components/same_text.h"
 
 std::optional<std::int64_t> TTypeInfo::OrdinalOf(std::string_view identifier) const {
@@ -29,11 +27,5 @@ constexpr std::string_view BooleanIdentifiers[] = {"False", "True"};
 }  // namespace
 
 const TTypeInfo IntegerType{"Integer"};
-const TTypeInfo Int64Type{"Int64",
-                          {},
-                          {},
-                          std::numeric_limits<std::int64_t>::min(),
-                          std::numeric_limits<std::int64_t>::max()};
-const TTypeInfo FloatType{"Extended"};
 const TTypeInfo TextType{"string"};
 const TTypeInfo BooleanType{"Boolean", BooleanIdentifiers};

@@ -30,7 +30,5 @@ struct TTypeInfo {
 };
 
 extern const TTypeInfo IntegerType;
-extern const TTypeInfo Int64Type;
-extern const TTypeInfo FloatType;
 extern const TTypeInfo TextType;
 extern const TTypeInfo BooleanType;

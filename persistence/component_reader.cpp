@@ -221,18 +221,10 @@ class TComponentReader {
       case TPropertyKind::Set:
         value = ReadSet(type);
         break;
-      case TPropertyKind::Int64:
-        value = in_.ReadInt64();
-        break;
       default:
         value = ReadInteger(type);
     }
     access.set(object, value);
-  }
-
-  void Apply(TPersistent& object, const TPropertyInfo&, const TFloatAccess& access) {
-    if (!access.set) throw EReadError("Property is read-only");
-    access.set(object, in_.ReadFloat());
   }
 
   void Apply(TPersistent& object, const TPropertyInfo&, const TTextAccess& access) {

@@ -76,23 +76,12 @@ class TComponentWriter {
       case TPropertyKind::Set:
         out_.WriteSet(static_cast<std::uint32_t>(value), type.identifiers);
         break;
-      case TPropertyKind::Int64:
-        out_.WriteInt64(value);
-        break;
       default:
         if (auto name = type.NameOf(value))
           out_.WriteIdent(*name);
         else
           out_.WriteInteger(static_cast<std::int32_t>(value));
     }
-  }
-
-  void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
-                  const TFloatAccess& access) {
-    double value = access.get(object);
-    if (!access.set || value == 0) return;
-    out_.WriteName(path);
-    out_.WriteFloat(value);
   }
 
   void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "persistence/byte_scan.h"
-#include "persistence/extended_float.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
 
@@ -126,8 +125,6 @@ std::int64_t TValueReader::ReadIntegerPayload(TValueTag tag) {
       return static_cast<std::int16_t>(ReadLE(2));
     case TValueTag::Int32:
       return static_cast<std::int32_t>(ReadLE(4));
-    case TValueTag::Int64:
-      return static_cast<std::int64_t>(ReadLE(8));
     default:
       InvalidValue();
   }
@@ -137,30 +134,6 @@ std::int32_t TValueReader::ReadInteger() {
   TValueTag tag = ReadTag();
   if (!IsIntegerTag(tag)) InvalidValue();
   return static_cast<std::int32_t>(ReadIntegerPayload(tag));
-}
-
-std::int64_t TValueReader::ReadInt64() {
-  TValueTag tag = ReadTag();
-  if (!IsIntegerTag(tag) && tag != TValueTag::Int64) InvalidValue();
-  return ReadIntegerPayload(tag);
-}
-
-double TValueReader::ReadFloat() {
-  TValueTag tag = ReadTag();
-  if (tag == TValueTag::Extended) {
-    TExtended bytes;
-    Read(bytes.data(), bytes.size());
-    return ExtendedToDouble(bytes);
-  }
-  if (tag == TValueTag::Double) {
-    std::uint64_t bits = ReadLE(8);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-  }
-  if (IsIntegerTag(tag) || tag == TValueTag::Int64)
-    return static_cast<double>(ReadIntegerPayload(tag));
-  InvalidValue();
 }
 
 std::string TValueReader::ReadString() {

@@ -31,8 +31,6 @@ class TValueReader {
   // A name string, as valid UTF-8.
   std::string ReadName();
   std::int32_t ReadInteger();
-  std::int64_t ReadInt64();
-  double ReadFloat();
   // Tags 0x06, 0x0C, 0x12 and 0x14.
   std::string ReadString();
   // The same, appended to `out`; on failure `out` is left as it was. True when what it appended

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "components/same_text.h"
-#include "persistence/extended_float.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
 
@@ -70,22 +69,6 @@ void TValueWriter::WriteInteger(std::int32_t value) {
     WriteTag(TValueTag::Int32);
     WriteLE(static_cast<std::uint32_t>(value), 4);
   }
-}
-
-void TValueWriter::WriteInt64(std::int64_t value) {
-  if (value >= std::numeric_limits<std::int32_t>::min() &&
-      value <= std::numeric_limits<std::int32_t>::max()) {
-    WriteInteger(static_cast<std::int32_t>(value));
-  } else {
-    WriteTag(TValueTag::Int64);
-    WriteLE(static_cast<std::uint64_t>(value), 8);
-  }
-}
-
-void TValueWriter::WriteFloat(double value) {
-  WriteTag(TValueTag::Extended);
-  TExtended bytes = DoubleToExtended(value);
-  WriteBytes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 void TValueWriter::WriteIdent(std::string_view ident) {

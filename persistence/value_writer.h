@@ -26,9 +26,6 @@ class TValueWriter {
 
   // The shortest of the 8-, 16- and 32-bit integer tags.
   void WriteInteger(std::int32_t value);
-  // As an integer where it fits, else the 64-bit tag.
-  void WriteInt64(std::int64_t value);
-  void WriteFloat(double value);
   // "False", "True", "Null" and "nil" as their own tags, any other as an identifier.
   void WriteIdent(std::string_view ident);
   void WriteBoolean(bool value) { WriteTag(value ? TValueTag::True : TValueTag::False); }
