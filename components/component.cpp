@@ -25,7 +25,20 @@ bool IsValidIdentifier(const std::string& name) {
   return !first;
 }
 
+const TPropertyTable NoProperties{{}};
+
+const TPropertyInfo ComponentRows[] = {
+    {"Name", {}, NeverStored, Accessors<&TComponent::Name, &TComponent::SetName>()},
+    {"Tag", 0, nullptr, Accessors<&TComponent::Tag, &TComponent::SetTag>()},
+};
+
 }  // namespace
+
+const TPropertyTable ComponentProperties{ComponentRows};
+
+const TPropertyTable& TPersistent::PublishedProperties() const {
+  return NoProperties;
+}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_) owner_->components_.push_back(this);
@@ -78,6 +91,10 @@ void TComponent::Loaded() {
 }
 
 void TComponent::GetChildren(const std::function<void(TComponent&)>&, const TComponent&) {}
+
+const TPropertyTable& TComponent::PublishedProperties() const {
+  return ComponentProperties;
+}
 
 void TComponent::Notification(TComponent&) {}
 

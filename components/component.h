@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/property_info.h"
+#include "components/property_table.h"
 
 // An object whose published properties the component stream can write and read.
 class TPersistent {
@@ -16,8 +16,8 @@ class TPersistent {
   TPersistent& operator=(const TPersistent&) = delete;
   virtual ~TPersistent() = default;
 
-  // The published properties in stream order: the base class's first, each class's additions after.
-  virtual std::span<const TPropertyInfo> PublishedProperties() const { return {}; }
+  // The published properties, the base class's first, each class's additions after.
+  virtual const TPropertyTable& PublishedProperties() const;
   // The properties streamed by the class's own rules, after the published ones.
   virtual std::span<const TDefinedProperty> DefinedProperties() const { return {}; }
 };
@@ -60,6 +60,8 @@ class TComponent : public TPersistent {
   // The components written as child records of this one when `root` is written.
   virtual void GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root);
 
+  const TPropertyTable& PublishedProperties() const override;
+
  protected:
   // A component that this one asked to be told of is being destroyed.
   virtual void Notification(TComponent& dying);
@@ -75,3 +77,6 @@ class TComponent : public TPersistent {
   bool loading_ = false;
   bool reading_ = false;
 };
+
+// Name (stored in the record's head, not as a property) and Tag.
+extern const TPropertyTable ComponentProperties;

@@ -34,36 +34,35 @@ bool AlignedOr(const TControl& c, bool anchorsFree) {
 }
 
 const TDefinedProperty ControlDefined[] = {
-    {"IsControl", TDefinedKind::Boolean,
-     [](const TPersistent& o) { return AsControl(o).IsControl(); },
-     Ordinal<&TControl::IsControl, &TControl::SetIsControl>()},
-    {"ExplicitLeft", TDefinedKind::Integer,
+    {"IsControl", [](const TPersistent& o) { return AsControl(o).IsControl(); },
+     Accessors<&TControl::IsControl, &TControl::SetIsControl>()},
+    {"ExplicitLeft",
      [](const TPersistent& o) {
        const TControl& c = AsControl(o);
        return AlignedOr(c, !c.Anchors().Contains(akLeft)) && c.ExplicitLeft() != c.Left();
      },
-     Ordinal<&TControl::ExplicitLeft, &TControl::SetExplicitLeft>()},
-    {"ExplicitTop", TDefinedKind::Integer,
+     Accessors<&TControl::ExplicitLeft, &TControl::SetExplicitLeft>()},
+    {"ExplicitTop",
      [](const TPersistent& o) {
        const TControl& c = AsControl(o);
        return AlignedOr(c, !c.Anchors().Contains(akTop)) && c.ExplicitTop() != c.Top();
      },
-     Ordinal<&TControl::ExplicitTop, &TControl::SetExplicitTop>()},
-    {"ExplicitWidth", TDefinedKind::Integer,
+     Accessors<&TControl::ExplicitTop, &TControl::SetExplicitTop>()},
+    {"ExplicitWidth",
      [](const TPersistent& o) {
        const TControl& c = AsControl(o);
        bool stretched = c.Anchors().Contains(akLeft) && c.Anchors().Contains(akRight);
        return AlignedOr(c, stretched) && c.ExplicitWidth() != c.Width();
      },
-     Ordinal<&TControl::ExplicitWidth, &TControl::SetExplicitWidth>()},
-    {"ExplicitHeight", TDefinedKind::Integer,
+     Accessors<&TControl::ExplicitWidth, &TControl::SetExplicitWidth>()},
+    {"ExplicitHeight",
      [](const TPersistent& o) {
        const TControl& c = AsControl(o);
        bool stretched = c.Anchors().Contains(akTop) && c.Anchors().Contains(akBottom);
        return AlignedOr(c, stretched) && c.ExplicitHeight() != c.Height();
      },
-     Ordinal<&TControl::ExplicitHeight, &TControl::SetExplicitHeight>()},
-    {"DesignSize", TDefinedKind::IntegerPair,
+     Accessors<&TControl::ExplicitHeight, &TControl::SetExplicitHeight>()},
+    {"DesignSize",
      [](const TPersistent& o) {
        const TControl& c = AsControl(o);
        for (int i = 0; i < c.ControlCount(); ++i) {
@@ -80,6 +79,34 @@ const TDefinedProperty ControlDefined[] = {
                  }}},
 };
 
+TPersistent& MarginsOf(TPersistent& o) {
+  return static_cast<TControl&>(o).Margins();
+}
+
+// Hint windows are not components of this program, so a control never holds one.
+const TReferenceAccess CustomHintAccess{[](const TPersistent&) -> TComponent* { return nullptr; },
+                                        [](TPersistent&, TComponent*) {},
+                                        [](const TComponent&) { return false; }};
+
+const TPropertyInfo ControlRows[] = {
+    {"AlignWithMargins", false, nullptr,
+     Accessors<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>()},
+    {"Left", {}, nullptr, Accessors<&TControl::Left, &TControl::SetLeft>()},
+    {"Top", {}, nullptr, Accessors<&TControl::Top, &TControl::SetTop>()},
+    {"Width", {}, nullptr, Accessors<&TControl::Width, &TControl::SetWidth>()},
+    {"Height", {}, nullptr, Accessors<&TControl::Height, &TControl::SetHeight>()},
+    {"Cursor", crDefault, nullptr, Accessors<&TControl::Cursor, &TControl::SetCursor>(CursorType)},
+    {"Hint", {}, nullptr, Accessors<&TControl::Hint, &TControl::SetHint>()},
+    {"HelpType", htContext, nullptr,
+     Accessors<&TControl::HelpType, &TControl::SetHelpType>(HelpTypeType)},
+    {"HelpKeyword", {}, nullptr, Accessors<&TControl::HelpKeyword, &TControl::SetHelpKeyword>()},
+    {"HelpContext", 0, nullptr, Accessors<&TControl::HelpContext, &TControl::SetHelpContext>()},
+    {"Margins", {}, nullptr, TObjectAccess{MarginsOf}},
+    {"CustomHint", {}, nullptr, CustomHintAccess},
+    {"ParentCustomHint", true, nullptr,
+     Accessors<&TControl::ParentCustomHint, &TControl::SetParentCustomHint>()},
+};
+
 }  // namespace
 
 const TTypeInfo AlignType{"TAlign", AlignIdentifiers};
@@ -90,6 +117,8 @@ const TTypeInfo DragKindType{"TDragKind", DragKindIdentifiers};
 const TTypeInfo DragModeType{"TDragMode", DragModeIdentifiers};
 const TTypeInfo CursorType{"TCursor", {}, CursorNames, -32768, 32767};
 const TTypeInfo TabOrderType{"TTabOrder", {}, {}, -1, 32767};
+
+const TPropertyTable ControlProperties{ControlRows, &ComponentProperties};
 
 TAnchors AnchorsOf(TAlign align) {
   switch (align) {
@@ -268,6 +297,10 @@ void TControl::SetTabOrder(int value) {
 void TControl::GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) {
   for (TControl* child : controls_)
     if (child->Owner() == &root) visit(*child);
+}
+
+const TPropertyTable& TControl::PublishedProperties() const {
+  return ControlProperties;
 }
 
 std::span<const TDefinedProperty> TControl::DefinedProperties() const {

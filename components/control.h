@@ -58,6 +58,9 @@ extern const TTypeInfo DragModeType;
 extern const TTypeInfo CursorType;
 extern const TTypeInfo TabOrderType;
 
+// From AlignWithMargins to ParentCustomHint: the rows every control publishes.
+extern const TPropertyTable ControlProperties;
+
 // The anchors that an alignment gives a control.
 TAnchors AnchorsOf(TAlign align);
 
@@ -171,6 +174,7 @@ class TControl : public TComponent {
   void SetDesignSize(std::pair<int, int> size) { designSize_ = size; }
 
   void GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) override;
+  const TPropertyTable& PublishedProperties() const override;
   std::span<const TDefinedProperty> DefinedProperties() const override;
 
  protected:

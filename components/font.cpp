@@ -49,43 +49,18 @@ const TTypeInfo FontStylesType{"TFontStyles", StyleIdentifiers};
 
 namespace {
 
-const TPropertyInfo FontProperties[] = {
-    {"Charset",
-     TPropertyKind::Integer,
-     &FontCharsetType,
-     {},
-     nullptr,
-     Ordinal<&TFont::Charset, &TFont::SetCharset>()},
-    {"Color",
-     TPropertyKind::Integer,
-     &ColorType,
-     {},
-     nullptr,
-     Ordinal<&TFont::Color, &TFont::SetColor>()},
-    {"Height",
-     TPropertyKind::Integer,
-     &IntegerType,
-     {},
-     nullptr,
-     Ordinal<&TFont::Height, &TFont::SetHeight>()},
-    {"Name", TPropertyKind::Text, &TextType, {}, nullptr, Text<&TFont::Name, &TFont::SetName>()},
-    {"Orientation", TPropertyKind::Integer, &IntegerType, 0, nullptr,
-     Ordinal<&TFont::Orientation, &TFont::SetOrientation>()},
-    {"Pitch", TPropertyKind::Enumeration, &FontPitchType, fpDefault, nullptr,
-     Ordinal<&TFont::Pitch, &TFont::SetPitch>()},
-    {"Size",
-     TPropertyKind::Integer,
-     &IntegerType,
-     {},
-     NeverStored,
-     Ordinal<&TFont::Size, &TFont::SetSize>()},
-    {"Style",
-     TPropertyKind::Set,
-     &FontStylesType,
-     {},
-     nullptr,
-     Ordinal<&TFont::Style, &TFont::SetStyle>()},
+const TPropertyInfo FontRows[] = {
+    {"Charset", {}, nullptr, Accessors<&TFont::Charset, &TFont::SetCharset>(FontCharsetType)},
+    {"Color", {}, nullptr, Accessors<&TFont::Color, &TFont::SetColor>(ColorType)},
+    {"Height", {}, nullptr, Accessors<&TFont::Height, &TFont::SetHeight>()},
+    {"Name", {}, nullptr, Accessors<&TFont::Name, &TFont::SetName>()},
+    {"Orientation", 0, nullptr, Accessors<&TFont::Orientation, &TFont::SetOrientation>()},
+    {"Pitch", fpDefault, nullptr, Accessors<&TFont::Pitch, &TFont::SetPitch>(FontPitchType)},
+    {"Size", {}, NeverStored, Accessors<&TFont::Size, &TFont::SetSize>()},
+    {"Style", {}, nullptr, Accessors<&TFont::Style, &TFont::SetStyle>(FontStylesType)},
 };
+
+const TPropertyTable FontProperties{FontRows};
 
 }  // namespace
 
@@ -145,6 +120,6 @@ bool TFont::operator==(const TFont& other) const {
          orientation_ == other.orientation_;
 }
 
-std::span<const TPropertyInfo> TFont::PublishedProperties() const {
+const TPropertyTable& TFont::PublishedProperties() const {
   return FontProperties;
 }

@@ -66,7 +66,7 @@ class TFont : public TNotifyingPersistent {
   void Assign(const TFont& other);
   bool operator==(const TFont& other) const;
 
-  std::span<const TPropertyInfo> PublishedProperties() const override;
+  const TPropertyTable& PublishedProperties() const override;
 
  private:
   std::string name_;

@@ -2,16 +2,14 @@
 
 namespace {
 
-const TPropertyInfo MarginsProperties[] = {
-    {"Left", TPropertyKind::Integer, &IntegerType, 3, nullptr,
-     Ordinal<&TMargins::Left, &TMargins::SetLeft>()},
-    {"Top", TPropertyKind::Integer, &IntegerType, 3, nullptr,
-     Ordinal<&TMargins::Top, &TMargins::SetTop>()},
-    {"Right", TPropertyKind::Integer, &IntegerType, 3, nullptr,
-     Ordinal<&TMargins::Right, &TMargins::SetRight>()},
-    {"Bottom", TPropertyKind::Integer, &IntegerType, 3, nullptr,
-     Ordinal<&TMargins::Bottom, &TMargins::SetBottom>()},
+const TPropertyInfo MarginsRows[] = {
+    {"Left", 3, nullptr, Accessors<&TMargins::Left, &TMargins::SetLeft>()},
+    {"Top", 3, nullptr, Accessors<&TMargins::Top, &TMargins::SetTop>()},
+    {"Right", 3, nullptr, Accessors<&TMargins::Right, &TMargins::SetRight>()},
+    {"Bottom", 3, nullptr, Accessors<&TMargins::Bottom, &TMargins::SetBottom>()},
 };
+
+const TPropertyTable MarginsProperties{MarginsRows};
 
 }  // namespace
 
@@ -28,6 +26,6 @@ void TMargins::SetBottom(int value) {
   Change(bottom_, value);
 }
 
-std::span<const TPropertyInfo> TMargins::PublishedProperties() const {
+const TPropertyTable& TMargins::PublishedProperties() const {
   return MarginsProperties;
 }

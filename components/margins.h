@@ -14,7 +14,7 @@ class TMargins : public TNotifyingPersistent {
   void SetRight(int value);
   void SetBottom(int value);
 
-  std::span<const TPropertyInfo> PublishedProperties() const override;
+  const TPropertyTable& PublishedProperties() const override;
 
  private:
   int left_ = 3;

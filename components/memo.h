@@ -104,7 +104,7 @@ class TMemo : public TControl {
   // Ends loading and shows the settings once.
   void Loaded() override;
 
-  std::span<const TPropertyInfo> PublishedProperties() const override;
+  const TPropertyTable& PublishedProperties() const override;
 
  protected:
   void SettingsChanged() override;

@@ -28,13 +28,8 @@ const TTypeInfo ScrollStyleType{"TScrollStyle", ScrollStyleIdentifiers};
 
 namespace {
 
-using K = TPropertyKind;
-
-const TMemo& AsMemo(const TPersistent& o) {
-  return static_cast<const TMemo&>(o);
-}
-TMemo& AsMemo(TPersistent& o) {
-  return static_cast<TMemo&>(o);
+const TControl& AsControl(const TPersistent& o) {
+  return static_cast<const TControl&>(o);
 }
 
 constexpr std::int64_t Bits(TAnchors set) {
@@ -46,204 +41,138 @@ constexpr std::int64_t Bits(TBevelEdges set) {
 
 // The rows that follow the parent are stored only while they do not.
 bool OwnBiDiMode(const TPersistent& o) {
-  return !AsMemo(o).ParentBiDiMode();
+  return !AsControl(o).ParentBiDiMode();
 }
 bool OwnColor(const TPersistent& o) {
-  return !AsMemo(o).ParentColor();
+  return !AsControl(o).ParentColor();
 }
 bool OwnCtl3D(const TPersistent& o) {
-  return !AsMemo(o).ParentCtl3D();
+  return !AsControl(o).ParentCtl3D();
 }
 bool OwnDoubleBuffered(const TPersistent& o) {
-  return !AsMemo(o).ParentDoubleBuffered();
+  return !AsControl(o).ParentDoubleBuffered();
 }
 bool OwnFont(const TPersistent& o) {
-  return !AsMemo(o).ParentFont();
+  return !AsControl(o).ParentFont();
 }
 bool OwnShowHint(const TPersistent& o) {
-  return !AsMemo(o).ParentShowHint();
+  return !AsControl(o).ParentShowHint();
 }
 bool AnchorsNotByAlign(const TPersistent& o) {
-  return AsMemo(o).Anchors() != AnchorsOf(AsMemo(o).Align());
+  return AsControl(o).Anchors() != AnchorsOf(AsControl(o).Align());
 }
+
+TPersistent& ConstraintsOf(TPersistent& o) {
+  return static_cast<TControl&>(o).Constraints();
+}
+TPersistent& FontOf(TPersistent& o) {
+  return static_cast<TControl&>(o).Font();
+}
+TPersistent& LinesOf(TPersistent& o) {
+  return static_cast<TMemo&>(o).Lines();
+}
+
+const TReferenceAccess PopupMenuAccess{
+    [](const TPersistent& o) -> TComponent* { return static_cast<const TMemo&>(o).PopupMenu(); },
+    [](TPersistent& o, TComponent* c) {
+      static_cast<TMemo&>(o).SetPopupMenu(static_cast<TPopupMenu*>(c));
+    },
+    [](const TComponent& c) { return dynamic_cast<const TPopupMenu*>(&c) != nullptr; }};
 
 constexpr TEventAccess Event{};
 
-// Hint windows are not components of this program, so the memo never holds one.
-const TReferenceAccess CustomHintAccess{[](const TPersistent&) -> TComponent* { return nullptr; },
-                                        [](TPersistent&, TComponent*) {},
-                                        [](const TComponent&) { return false; }};
-
-const TReferenceAccess PopupMenuAccess{
-    [](const TPersistent& o) -> TComponent* { return AsMemo(o).PopupMenu(); },
-    [](TPersistent& o, TComponent* c) { AsMemo(o).SetPopupMenu(static_cast<TPopupMenu*>(c)); },
-    [](const TComponent& c) { return dynamic_cast<const TPopupMenu*>(&c) != nullptr; }};
-
-const TPropertyInfo MemoProperties[] = {
-    {"Name", K::Text, &TextType, {}, NeverStored, Text<&TComponent::Name, &TComponent::SetName>()},
-    {"Tag", K::Integer, &IntegerType, 0, nullptr, Ordinal<&TComponent::Tag, &TComponent::SetTag>()},
-    {"AlignWithMargins", K::Enumeration, &BooleanType, false, nullptr,
-     Ordinal<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>()},
-    {"Left", K::Integer, &IntegerType, {}, nullptr, Ordinal<&TControl::Left, &TControl::SetLeft>()},
-    {"Top", K::Integer, &IntegerType, {}, nullptr, Ordinal<&TControl::Top, &TControl::SetTop>()},
-    {"Width",
-     K::Integer,
-     &IntegerType,
-     {},
-     nullptr,
-     Ordinal<&TControl::Width, &TControl::SetWidth>()},
-    {"Height",
-     K::Integer,
-     &IntegerType,
-     {},
-     nullptr,
-     Ordinal<&TControl::Height, &TControl::SetHeight>()},
-    {"Cursor", K::Integer, &CursorType, crDefault, nullptr,
-     Ordinal<&TControl::Cursor, &TControl::SetCursor>()},
-    {"Hint", K::Text, &TextType, {}, nullptr, Text<&TControl::Hint, &TControl::SetHint>()},
-    {"HelpType", K::Enumeration, &HelpTypeType, htContext, nullptr,
-     Ordinal<&TControl::HelpType, &TControl::SetHelpType>()},
-    {"HelpKeyword",
-     K::Text,
-     &TextType,
-     {},
-     nullptr,
-     Text<&TControl::HelpKeyword, &TControl::SetHelpKeyword>()},
-    {"HelpContext", K::Integer, &IntegerType, 0, nullptr,
-     Ordinal<&TControl::HelpContext, &TControl::SetHelpContext>()},
-    {"Margins", K::Object, nullptr, {}, nullptr, TObjectAccess{[](TPersistent& o) -> TPersistent& {
-       return AsMemo(o).Margins();
-     }}},
-    {"CustomHint", K::Reference, nullptr, {}, nullptr, CustomHintAccess},
-    {"ParentCustomHint", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentCustomHint, &TControl::SetParentCustomHint>()},
-    {"TabStop", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TMemo::TabStop, &TMemo::SetTabStop>()},
-    {"Align", K::Enumeration, &AlignType, alNone, nullptr,
-     Ordinal<&TControl::Align, &TControl::SetAlign>()},
-    {"Alignment", K::Enumeration, &AlignmentType, taLeftJustify, nullptr,
-     Ordinal<&TMemo::Alignment, &TMemo::SetAlignment>()},
-    {"Anchors", K::Set, &AnchorsType, Bits({akLeft, akTop}), AnchorsNotByAlign,
-     Ordinal<&TControl::Anchors, &TControl::SetAnchors>()},
-    {"BevelEdges", K::Set, &BevelEdgesType, Bits({beLeft, beTop, beRight, beBottom}), nullptr,
-     Ordinal<&TMemo::BevelEdges, &TMemo::SetBevelEdges>()},
-    {"BevelInner", K::Enumeration, &BevelCutType, bvRaised, nullptr,
-     Ordinal<&TMemo::BevelInner, &TMemo::SetBevelInner>()},
-    {"BevelKind", K::Enumeration, &BevelKindType, bkNone, nullptr,
-     Ordinal<&TMemo::BevelKind, &TMemo::SetBevelKind>()},
-    {"BevelOuter", K::Enumeration, &BevelCutType, bvLowered, nullptr,
-     Ordinal<&TMemo::BevelOuter, &TMemo::SetBevelOuter>()},
+// The memo's own rows follow the control's: the properties that a control keeps to itself until a
+// class publishes them take their places here.
+const TPropertyInfo MemoRows[] = {
+    {"TabStop", true, nullptr, Accessors<&TMemo::TabStop, &TMemo::SetTabStop>()},
+    {"Align", alNone, nullptr, Accessors<&TControl::Align, &TControl::SetAlign>(AlignType)},
+    {"Alignment", taLeftJustify, nullptr,
+     Accessors<&TMemo::Alignment, &TMemo::SetAlignment>(AlignmentType)},
+    {"Anchors", Bits({akLeft, akTop}), AnchorsNotByAlign,
+     Accessors<&TControl::Anchors, &TControl::SetAnchors>(AnchorsType)},
+    {"BevelEdges", Bits({beLeft, beTop, beRight, beBottom}), nullptr,
+     Accessors<&TMemo::BevelEdges, &TMemo::SetBevelEdges>(BevelEdgesType)},
+    {"BevelInner", bvRaised, nullptr,
+     Accessors<&TMemo::BevelInner, &TMemo::SetBevelInner>(BevelCutType)},
+    {"BevelKind", bkNone, nullptr,
+     Accessors<&TMemo::BevelKind, &TMemo::SetBevelKind>(BevelKindType)},
+    {"BevelOuter", bvLowered, nullptr,
+     Accessors<&TMemo::BevelOuter, &TMemo::SetBevelOuter>(BevelCutType)},
     {"BiDiMode",
-     K::Enumeration,
-     &BiDiModeType,
      {},
      OwnBiDiMode,
-     Ordinal<&TControl::BiDiMode, &TControl::SetBiDiMode>()},
-    {"BorderStyle", K::Enumeration, &BorderStyleType, bsSingle, nullptr,
-     Ordinal<&TMemo::BorderStyle, &TMemo::SetBorderStyle>()},
-    {"CharCase", K::Enumeration, &EditCharCaseType, ecNormal, nullptr,
-     Ordinal<&TMemo::CharCase, &TMemo::SetCharCase>()},
-    {"Color", K::Integer, &ColorType, clWindow, OwnColor,
-     Ordinal<&TControl::Color, &TControl::SetColor>()},
-    {"Constraints",
-     K::Object,
-     nullptr,
-     {},
-     nullptr,
-     TObjectAccess{[](TPersistent& o) -> TPersistent& { return AsMemo(o).Constraints(); }}},
-    {"Ctl3D",
-     K::Enumeration,
-     &BooleanType,
-     {},
-     OwnCtl3D,
-     Ordinal<&TControl::Ctl3D, &TControl::SetCtl3D>()},
+     Accessors<&TControl::BiDiMode, &TControl::SetBiDiMode>(BiDiModeType)},
+    {"BorderStyle", bsSingle, nullptr,
+     Accessors<&TMemo::BorderStyle, &TMemo::SetBorderStyle>(BorderStyleType)},
+    {"CharCase", ecNormal, nullptr,
+     Accessors<&TMemo::CharCase, &TMemo::SetCharCase>(EditCharCaseType)},
+    {"Color", clWindow, OwnColor, Accessors<&TControl::Color, &TControl::SetColor>(ColorType)},
+    {"Constraints", {}, nullptr, TObjectAccess{ConstraintsOf}},
+    {"Ctl3D", {}, OwnCtl3D, Accessors<&TControl::Ctl3D, &TControl::SetCtl3D>()},
     {"DoubleBuffered",
-     K::Enumeration,
-     &BooleanType,
      {},
      OwnDoubleBuffered,
-     Ordinal<&TControl::DoubleBuffered, &TControl::SetDoubleBuffered>()},
-    {"DragCursor", K::Integer, &CursorType, crDrag, nullptr,
-     Ordinal<&TControl::DragCursor, &TControl::SetDragCursor>()},
-    {"DragKind", K::Enumeration, &DragKindType, dkDrag, nullptr,
-     Ordinal<&TControl::DragKind, &TControl::SetDragKind>()},
-    {"DragMode", K::Enumeration, &DragModeType, dmManual, nullptr,
-     Ordinal<&TControl::DragMode, &TControl::SetDragMode>()},
-    {"Enabled", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::Enabled, &TControl::SetEnabled>()},
-    {"Font", K::Object, nullptr, {}, OwnFont, TObjectAccess{[](TPersistent& o) -> TPersistent& {
-       return AsMemo(o).Font();
-     }}},
-    {"HideSelection", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TMemo::HideSelection, &TMemo::SetHideSelection>()},
-    {"ImeMode", K::Enumeration, &ImeModeType, imDontCare, nullptr,
-     Ordinal<&TMemo::ImeMode, &TMemo::SetImeMode>()},
-    {"ImeName", K::Text, &TextType, {}, nullptr, Text<&TMemo::ImeName, &TMemo::SetImeName>()},
-    {"Lines", K::Object, nullptr, {}, nullptr, TObjectAccess{[](TPersistent& o) -> TPersistent& {
-       return AsMemo(o).Lines();
-     }}},
-    {"MaxLength", K::Integer, &IntegerType, 0, nullptr,
-     Ordinal<&TMemo::MaxLength, &TMemo::SetMaxLength>()},
-    {"OEMConvert", K::Enumeration, &BooleanType, false, nullptr,
-     Ordinal<&TMemo::OEMConvert, &TMemo::SetOEMConvert>()},
-    {"ParentBiDiMode", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>()},
-    {"ParentColor", K::Enumeration, &BooleanType, false, nullptr,
-     Ordinal<&TControl::ParentColor, &TControl::SetParentColor>()},
-    {"ParentCtl3D", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentCtl3D, &TControl::SetParentCtl3D>()},
-    {"ParentDoubleBuffered", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentDoubleBuffered, &TControl::SetParentDoubleBuffered>()},
-    {"ParentFont", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentFont, &TControl::SetParentFont>()},
-    {"ParentShowHint", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::ParentShowHint, &TControl::SetParentShowHint>()},
-    {"PopupMenu", K::Reference, nullptr, {}, nullptr, PopupMenuAccess},
-    {"ReadOnly", K::Enumeration, &BooleanType, false, nullptr,
-     Ordinal<&TMemo::ReadOnly, &TMemo::SetReadOnly>()},
-    {"ScrollBars", K::Enumeration, &ScrollStyleType, ssNone, nullptr,
-     Ordinal<&TMemo::ScrollBars, &TMemo::SetScrollBars>()},
-    {"ShowHint",
-     K::Enumeration,
-     &BooleanType,
-     {},
-     OwnShowHint,
-     Ordinal<&TControl::ShowHint, &TControl::SetShowHint>()},
-    {"TabOrder", K::Integer, &TabOrderType, -1, nullptr,
-     Ordinal<&TControl::TabOrder, &TControl::SetTabOrder>()},
-    {"Visible", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TControl::Visible, &TControl::SetVisible>()},
-    {"WantReturns", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TMemo::WantReturns, &TMemo::SetWantReturns>()},
-    {"WantTabs", K::Enumeration, &BooleanType, false, nullptr,
-     Ordinal<&TMemo::WantTabs, &TMemo::SetWantTabs>()},
-    {"WordWrap", K::Enumeration, &BooleanType, true, nullptr,
-     Ordinal<&TMemo::WordWrap, &TMemo::SetWordWrap>()},
-    {"OnChange", K::Event, nullptr, {}, nullptr, Event},
-    {"OnClick", K::Event, nullptr, {}, nullptr, Event},
-    {"OnContextPopup", K::Event, nullptr, {}, nullptr, Event},
-    {"OnDblClick", K::Event, nullptr, {}, nullptr, Event},
-    {"OnDragDrop", K::Event, nullptr, {}, nullptr, Event},
-    {"OnDragOver", K::Event, nullptr, {}, nullptr, Event},
-    {"OnEndDock", K::Event, nullptr, {}, nullptr, Event},
-    {"OnEndDrag", K::Event, nullptr, {}, nullptr, Event},
-    {"OnEnter", K::Event, nullptr, {}, nullptr, Event},
-    {"OnExit", K::Event, nullptr, {}, nullptr, Event},
-    {"OnKeyDown", K::Event, nullptr, {}, nullptr, Event},
-    {"OnKeyPress", K::Event, nullptr, {}, nullptr, Event},
-    {"OnKeyUp", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseActivate", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseDown", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseEnter", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseLeave", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseMove", K::Event, nullptr, {}, nullptr, Event},
-    {"OnMouseUp", K::Event, nullptr, {}, nullptr, Event},
-    {"OnStartDock", K::Event, nullptr, {}, nullptr, Event},
-    {"OnStartDrag", K::Event, nullptr, {}, nullptr, Event},
+     Accessors<&TControl::DoubleBuffered, &TControl::SetDoubleBuffered>()},
+    {"DragCursor", crDrag, nullptr,
+     Accessors<&TControl::DragCursor, &TControl::SetDragCursor>(CursorType)},
+    {"DragKind", dkDrag, nullptr,
+     Accessors<&TControl::DragKind, &TControl::SetDragKind>(DragKindType)},
+    {"DragMode", dmManual, nullptr,
+     Accessors<&TControl::DragMode, &TControl::SetDragMode>(DragModeType)},
+    {"Enabled", true, nullptr, Accessors<&TControl::Enabled, &TControl::SetEnabled>()},
+    {"Font", {}, OwnFont, TObjectAccess{FontOf}},
+    {"HideSelection", true, nullptr, Accessors<&TMemo::HideSelection, &TMemo::SetHideSelection>()},
+    {"ImeMode", imDontCare, nullptr, Accessors<&TMemo::ImeMode, &TMemo::SetImeMode>(ImeModeType)},
+    {"ImeName", {}, nullptr, Accessors<&TMemo::ImeName, &TMemo::SetImeName>()},
+    {"Lines", {}, nullptr, TObjectAccess{LinesOf}},
+    {"MaxLength", 0, nullptr, Accessors<&TMemo::MaxLength, &TMemo::SetMaxLength>()},
+    {"OEMConvert", false, nullptr, Accessors<&TMemo::OEMConvert, &TMemo::SetOEMConvert>()},
+    {"ParentBiDiMode", true, nullptr,
+     Accessors<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>()},
+    {"ParentColor", false, nullptr, Accessors<&TControl::ParentColor, &TControl::SetParentColor>()},
+    {"ParentCtl3D", true, nullptr, Accessors<&TControl::ParentCtl3D, &TControl::SetParentCtl3D>()},
+    {"ParentDoubleBuffered", true, nullptr,
+     Accessors<&TControl::ParentDoubleBuffered, &TControl::SetParentDoubleBuffered>()},
+    {"ParentFont", true, nullptr, Accessors<&TControl::ParentFont, &TControl::SetParentFont>()},
+    {"ParentShowHint", true, nullptr,
+     Accessors<&TControl::ParentShowHint, &TControl::SetParentShowHint>()},
+    {"PopupMenu", {}, nullptr, PopupMenuAccess},
+    {"ReadOnly", false, nullptr, Accessors<&TMemo::ReadOnly, &TMemo::SetReadOnly>()},
+    {"ScrollBars", ssNone, nullptr,
+     Accessors<&TMemo::ScrollBars, &TMemo::SetScrollBars>(ScrollStyleType)},
+    {"ShowHint", {}, OwnShowHint, Accessors<&TControl::ShowHint, &TControl::SetShowHint>()},
+    {"TabOrder", -1, nullptr, Accessors<&TControl::TabOrder, &TControl::SetTabOrder>(TabOrderType)},
+    {"Visible", true, nullptr, Accessors<&TControl::Visible, &TControl::SetVisible>()},
+    {"WantReturns", true, nullptr, Accessors<&TMemo::WantReturns, &TMemo::SetWantReturns>()},
+    {"WantTabs", false, nullptr, Accessors<&TMemo::WantTabs, &TMemo::SetWantTabs>()},
+    {"WordWrap", true, nullptr, Accessors<&TMemo::WordWrap, &TMemo::SetWordWrap>()},
+    {"OnChange", {}, nullptr, Event},
+    {"OnClick", {}, nullptr, Event},
+    {"OnContextPopup", {}, nullptr, Event},
+    {"OnDblClick", {}, nullptr, Event},
+    {"OnDragDrop", {}, nullptr, Event},
+    {"OnDragOver", {}, nullptr, Event},
+    {"OnEndDock", {}, nullptr, Event},
+    {"OnEndDrag", {}, nullptr, Event},
+    {"OnEnter", {}, nullptr, Event},
+    {"OnExit", {}, nullptr, Event},
+    {"OnKeyDown", {}, nullptr, Event},
+    {"OnKeyPress", {}, nullptr, Event},
+    {"OnKeyUp", {}, nullptr, Event},
+    {"OnMouseActivate", {}, nullptr, Event},
+    {"OnMouseDown", {}, nullptr, Event},
+    {"OnMouseEnter", {}, nullptr, Event},
+    {"OnMouseLeave", {}, nullptr, Event},
+    {"OnMouseMove", {}, nullptr, Event},
+    {"OnMouseUp", {}, nullptr, Event},
+    {"OnStartDock", {}, nullptr, Event},
+    {"OnStartDrag", {}, nullptr, Event},
 };
+
+const TPropertyTable MemoProperties{MemoRows, &ControlProperties};
 
 }  // namespace
 
-std::span<const TPropertyInfo> TMemo::PublishedProperties() const {
+const TPropertyTable& TMemo::PublishedProperties() const {
   return MemoProperties;
 }

@@ -24,28 +24,17 @@ const TTypeInfo ShortCutType{"TShortCut", {}, {}, 0, 65535};
 
 namespace {
 
-const TPropertyInfo MenuItemProperties[] = {
-    {"Name",
-     TPropertyKind::Text,
-     &TextType,
-     {},
-     NeverStored,
-     Text<&TComponent::Name, &TComponent::SetName>()},
-    {"Tag", TPropertyKind::Integer, &IntegerType, 0, nullptr,
-     Ordinal<&TComponent::Tag, &TComponent::SetTag>()},
-    {"Caption",
-     TPropertyKind::Text,
-     &TextType,
-     {},
-     nullptr,
-     Text<&TMenuItem::Caption, &TMenuItem::SetCaption>()},
-    {"ShortCut", TPropertyKind::Integer, &ShortCutType, 0, nullptr,
-     Ordinal<&TMenuItem::ShortCut, &TMenuItem::SetShortCut>()},
-    {"OnClick", TPropertyKind::Event, nullptr, {}, nullptr, TEventAccess{}},
+const TPropertyInfo MenuItemRows[] = {
+    {"Caption", {}, nullptr, Accessors<&TMenuItem::Caption, &TMenuItem::SetCaption>()},
+    {"ShortCut", 0, nullptr,
+     Accessors<&TMenuItem::ShortCut, &TMenuItem::SetShortCut>(ShortCutType)},
+    {"OnClick", {}, nullptr, TEventAccess{}},
 };
+
+const TPropertyTable MenuItemProperties{MenuItemRows, &ComponentProperties};
 
 }  // namespace
 
-std::span<const TPropertyInfo> TMenuItem::PublishedProperties() const {
+const TPropertyTable& TMenuItem::PublishedProperties() const {
   return MenuItemProperties;
 }

@@ -44,7 +44,7 @@ class TMenuItem : public TComponent {
   // Runs OnClick, if any.
   void Click();
 
-  std::span<const TPropertyInfo> PublishedProperties() const override;
+  const TPropertyTable& PublishedProperties() const override;
 
  private:
   std::string caption_;

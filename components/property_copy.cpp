@@ -34,8 +34,9 @@ struct TValueCopy {
 
 void CopyStoredProperties(TPersistent& from, TPersistent& to, const TStandIn& standIn) {
   const TValueCopy copy{from, to, standIn};
-  for (const TPropertyInfo& property : from.PublishedProperties())
+  from.PublishedProperties().ForEach([&](const TPropertyInfo& property) {
     if (!property.stored || property.stored(from)) std::visit(copy, property.access);
+  });
   // Each of these is its control's own record of a value (bounds, design size), taken whether or
   // not it differs from what the stream would hold otherwise.
   for (const TDefinedProperty& defined : from.DefinedProperties()) std::visit(copy, defined.access);

@@ -8,20 +8,32 @@
 #include <utility>
 #include <variant>
 
-#include "components/set.h"
 #include "components/type_info.h"
 
 class TPersistent;
 class TComponent;
 class TStrings;
 
-// The kinds of published property that the component stream knows.
-enum class TPropertyKind { Integer, Enumeration, Set, Text, Object, Reference, Event };
+// The accessors of a property, one struct for each kind of value the component stream knows: a
+// row's kind is which of these it holds. A null setter makes the property read-only.
 
-// Accessors of a property, by what its value is. A null setter makes the property read-only.
-struct TOrdinalAccess {  // integers, enumerations, sets (as their bits)
+// A number, written as the name its type gives it where it has one.
+struct TIntegerAccess {
   std::int64_t (*get)(const TPersistent&);
   void (*set)(TPersistent&, std::int64_t);
+  const TTypeInfo* type;
+};
+// An identifier of its type, held as its ordinal.
+struct TEnumerationAccess {
+  std::int64_t (*get)(const TPersistent&);
+  void (*set)(TPersistent&, std::int64_t);
+  const TTypeInfo* type;
+};
+// Identifiers of its type's element type, held as bits.
+struct TSetAccess {
+  std::uint32_t (*get)(const TPersistent&);
+  void (*set)(TPersistent&, std::uint32_t);
+  const TTypeInfo* type;
 };
 struct TTextAccess {
   std::string (*get)(const TPersistent&);
@@ -40,15 +52,14 @@ struct TReferenceAccess {
 // No class of this program publishes handler methods, so an event holds no handler.
 struct TEventAccess {};
 
-using TPropertyAccess =
-    std::variant<TOrdinalAccess, TTextAccess, TObjectAccess, TReferenceAccess, TEventAccess>;
+using TPropertyAccess = std::variant<TIntegerAccess, TEnumerationAccess, TSetAccess, TTextAccess,
+                                     TObjectAccess, TReferenceAccess, TEventAccess>;
 
 // One row of a class's published-property table.
 struct TPropertyInfo {
   std::string_view name;
-  TPropertyKind kind;
-  const TTypeInfo* type;
-  // The declared default of an ordinal property (a set as its bits); none: always written.
+  // The declared default of an integer, enumeration or set (a set as its bits); none: always
+  // written.
   std::optional<std::int64_t> defaultValue;
   // The stored rule; null: always stored.
   bool (*stored)(const TPersistent&);
@@ -57,9 +68,9 @@ struct TPropertyInfo {
 
 bool NeverStored(const TPersistent&);
 
-// A property that a class streams by its own rule, after its published ones.
-enum class TDefinedKind { Boolean, Integer, IntegerPair, Lines };
-
+// A property that a class streams by its own rule, after its published ones. Its kind is that of
+// its accessors: a Boolean stored as its tag alone (an enumeration's accessors), an integer, a
+// pair of integers, or the lines.
 struct TPairAccess {
   std::pair<int, int> (*get)(const TPersistent&);
   void (*set)(TPersistent&, std::pair<int, int>);
@@ -70,13 +81,14 @@ struct TLinesAccess {
 
 struct TDefinedProperty {
   std::string_view name;
-  TDefinedKind kind;
   // Whether the writer writes it.
   bool (*hasData)(const TPersistent&);
-  std::variant<TOrdinalAccess, TPairAccess, TLinesAccess> access;
+  std::variant<TEnumerationAccess, TIntegerAccess, TPairAccess, TLinesAccess> access;
 };
 
-// Accessors from member functions, so that a table row names the getter and setter it uses.
+// Accessors from member functions, so that a row names the getter and setter it uses. The type
+// the getter returns picks the kind: a set, an enumeration (Boolean among them), another integer
+// or a text; a row cannot pair a getter with accessors of another kind.
 template <class>
 struct TGetterTraits;
 template <class C, class V>
@@ -86,42 +98,82 @@ struct TGetterTraits<V (C::*)() const> {
 };
 
 template <class V>
-std::int64_t ToOrdinal(const V& value) {
-  if constexpr (requires { value.Bits(); })
-    return value.Bits();
-  else
-    return static_cast<std::int64_t>(value);
-}
+concept SetValue = requires(V value) {
+  value.Bits();
+  V::FromBits(0u);
+};
 
 template <class V>
-V FromOrdinal(std::int64_t ordinal) {
-  if constexpr (requires { V::FromBits(0u); })
-    return V::FromBits(static_cast<std::uint32_t>(ordinal));
-  else if constexpr (std::is_same_v<V, bool>)
-    return ordinal != 0;
+using TAccessOf = std::conditional_t<
+    SetValue<V>, TSetAccess,
+    std::conditional_t<std::is_enum_v<V> || std::is_same_v<V, bool>, TEnumerationAccess,
+                       std::conditional_t<std::is_integral_v<V>, TIntegerAccess, TTextAccess>>>;
+
+template <class F>
+struct TSetterValue;
+template <class A>
+struct TSetterValue<void (*)(TPersistent&, A)> {
+  using Type = A;
+};
+
+template <class Stored, class V>
+Stored ToStored(const V& value) {
+  if constexpr (SetValue<V>)
+    return value.Bits();
   else
-    return static_cast<V>(ordinal);
+    return static_cast<Stored>(value);
 }
 
-template <auto Get, auto Set = nullptr>
-constexpr TOrdinalAccess Ordinal() {
+template <class V, class Stored>
+decltype(auto) FromStored(const Stored& stored) {
+  if constexpr (SetValue<V>)
+    return V::FromBits(stored);
+  else if constexpr (std::is_same_v<V, bool>)
+    return stored != 0;
+  else if constexpr (std::is_same_v<V, Stored>)
+    return (stored);
+  else
+    return static_cast<V>(stored);
+}
+
+template <auto Get, auto Set>
+constexpr auto MemberAccessors() {
   using C = typename TGetterTraits<decltype(Get)>::Class;
   using V = typename TGetterTraits<decltype(Get)>::Value;
-  TOrdinalAccess access{
-      [](const TPersistent& o) { return ToOrdinal((static_cast<const C&>(o).*Get)()); }, nullptr};
-  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
-    access.set = [](TPersistent& o, std::int64_t v) {
-      (static_cast<C&>(o).*Set)(FromOrdinal<V>(v));
+  using TAccess = TAccessOf<V>;
+  using Stored = std::invoke_result_t<decltype(TAccess::get), const TPersistent&>;
+  TAccess access{};
+  access.get = [](const TPersistent& o) {
+    return ToStored<Stored>((static_cast<const C&>(o).*Get)());
+  };
+  if constexpr (!std::is_null_pointer_v<decltype(Set)>) {
+    access.set = [](TPersistent& o, typename TSetterValue<decltype(TAccess::set)>::Type v) {
+      (static_cast<C&>(o).*Set)(FromStored<V>(v));
     };
+  }
   return access;
 }
 
+// An integer of the plain Integer type, a Boolean, or a text.
 template <auto Get, auto Set = nullptr>
-constexpr TTextAccess Text() {
-  using C = typename TGetterTraits<decltype(Get)>::Class;
-  TTextAccess access{
-      [](const TPersistent& o) { return std::string((static_cast<const C&>(o).*Get)()); }, nullptr};
-  if constexpr (!std::is_null_pointer_v<decltype(Set)>)
-    access.set = [](TPersistent& o, const std::string& v) { (static_cast<C&>(o).*Set)(v); };
+constexpr auto Accessors() {
+  auto access = MemberAccessors<Get, Set>();
+  using TAccess = decltype(access);
+  static_assert(!std::is_same_v<TAccess, TSetAccess>, "a set names its type");
+  if constexpr (std::is_same_v<TAccess, TIntegerAccess>) access.type = &IntegerType;
+  if constexpr (std::is_same_v<TAccess, TEnumerationAccess>) {
+    static_assert(std::is_same_v<typename TGetterTraits<decltype(Get)>::Value, bool>,
+                  "an enumeration names its type");
+    access.type = &BooleanType;
+  }
+  return access;
+}
+
+// An integer, enumeration or set of the type `type`.
+template <auto Get, auto Set = nullptr>
+constexpr auto Accessors(const TTypeInfo& type) {
+  auto access = MemberAccessors<Get, Set>();
+  static_assert(!std::is_same_v<decltype(access), TTextAccess>, "a text has no type");
+  access.type = &type;
   return access;
 }

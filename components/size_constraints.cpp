@@ -7,16 +7,18 @@ const TTypeInfo ConstraintSizeType{
 
 namespace {
 
-const TPropertyInfo ConstraintsProperties[] = {
-    {"MaxHeight", TPropertyKind::Integer, &ConstraintSizeType, 0, nullptr,
-     Ordinal<&TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight>()},
-    {"MaxWidth", TPropertyKind::Integer, &ConstraintSizeType, 0, nullptr,
-     Ordinal<&TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth>()},
-    {"MinHeight", TPropertyKind::Integer, &ConstraintSizeType, 0, nullptr,
-     Ordinal<&TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight>()},
-    {"MinWidth", TPropertyKind::Integer, &ConstraintSizeType, 0, nullptr,
-     Ordinal<&TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth>()},
+const TPropertyInfo ConstraintsRows[] = {
+    {"MaxHeight", 0, nullptr,
+     Accessors<&TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight>(ConstraintSizeType)},
+    {"MaxWidth", 0, nullptr,
+     Accessors<&TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth>(ConstraintSizeType)},
+    {"MinHeight", 0, nullptr,
+     Accessors<&TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight>(ConstraintSizeType)},
+    {"MinWidth", 0, nullptr,
+     Accessors<&TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth>(ConstraintSizeType)},
 };
+
+const TPropertyTable ConstraintsProperties{ConstraintsRows};
 
 }  // namespace
 
@@ -33,6 +35,6 @@ void TSizeConstraints::SetMinWidth(int value) {
   Change(minWidth_, value);
 }
 
-std::span<const TPropertyInfo> TSizeConstraints::PublishedProperties() const {
+const TPropertyTable& TSizeConstraints::PublishedProperties() const {
   return ConstraintsProperties;
 }

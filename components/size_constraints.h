@@ -14,7 +14,7 @@ class TSizeConstraints : public TNotifyingPersistent {
   void SetMinHeight(int value);
   void SetMinWidth(int value);
 
-  std::span<const TPropertyInfo> PublishedProperties() const override;
+  const TPropertyTable& PublishedProperties() const override;
 
  private:
   int maxHeight_ = 0;

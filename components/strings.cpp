@@ -3,8 +3,7 @@
 namespace {
 
 const TDefinedProperty StringsDefined[] = {
-    {"Strings", TDefinedKind::Lines,
-     [](const TPersistent& o) { return static_cast<const TStrings&>(o).Count() > 0; },
+    {"Strings", [](const TPersistent& o) { return static_cast<const TStrings&>(o).Count() > 0; },
      TLinesAccess{[](TPersistent& o) -> TStrings& { return static_cast<TStrings&>(o); }}},
 };
 

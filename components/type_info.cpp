@@ -27,5 +27,4 @@ constexpr std::string_view BooleanIdentifiers[] = {"False", "True"};
 }  // namespace
 
 const TTypeInfo IntegerType{"Integer"};
-const TTypeInfo TextType{"string"};
 const TTypeInfo BooleanType{"Boolean", BooleanIdentifiers};

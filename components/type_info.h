@@ -30,5 +30,4 @@ struct TTypeInfo {
 };
 
 extern const TTypeInfo IntegerType;
-extern const TTypeInfo TextType;
 extern const TTypeInfo BooleanType;

@@ -31,10 +31,15 @@ constexpr std::uint8_t PrefixChildPosition = 2;
   throw EReadError("Invalid property value");
 }
 
+// A value is read only for a property that can take it.
+template <class TAccess>
+auto SetterOf(const TAccess& access) {
+  if (!access.set) throw EReadError("Property is read-only");
+  return access.set;
+}
+
 const TPropertyInfo* FindProperty(const TPersistent& object, std::string_view name) {
-  for (const TPropertyInfo& property : object.PublishedProperties())
-    if (SameText(property.name, name)) return &property;
-  return nullptr;
+  return object.PublishedProperties().Find(name);
 }
 
 const TDefinedProperty* FindDefined(const TPersistent& object, std::string_view name) {
@@ -188,11 +193,12 @@ class TComponentReader {
         in_.SkipValue();
         throw EReadError("Property " + path + " does not exist");
       }
-      if (property->kind != TPropertyKind::Object) {
+      const auto* holder = std::get_if<TObjectAccess>(&property->access);
+      if (!holder) {
         in_.SkipValue();
         throw EReadError("Invalid property path");
       }
-      object = &std::get<TObjectAccess>(property->access).get(*object);
+      object = &holder->get(*object);
     }
     std::string name = path.substr(start);
     if (const TPropertyInfo* property = FindProperty(*object, name))
@@ -204,39 +210,33 @@ class TComponentReader {
   }
 
   void ReadValue(TPersistent& object, const TPropertyInfo& property) {
-    std::visit([&](const auto& access) { Apply(object, property, access); }, property.access);
+    std::visit([&](const auto& access) { Apply(object, access); }, property.access);
   }
 
-  void Apply(TPersistent& object, const TPropertyInfo& property, const TOrdinalAccess& access) {
-    if (!access.set) throw EReadError("Property is read-only");
-    const TTypeInfo& type = *property.type;
-    std::int64_t value;
-    switch (property.kind) {
-      case TPropertyKind::Enumeration: {
-        auto ordinal = type.OrdinalOf(in_.ReadIdent());
-        if (!ordinal) InvalidValue();
-        value = *ordinal;
-        break;
-      }
-      case TPropertyKind::Set:
-        value = ReadSet(type);
-        break;
-      default:
-        value = ReadInteger(type);
-    }
-    access.set(object, value);
+  void Apply(TPersistent& object, const TIntegerAccess& access) {
+    SetterOf(access)(object, ReadInteger(*access.type));
   }
 
-  void Apply(TPersistent& object, const TPropertyInfo&, const TTextAccess& access) {
-    if (!access.set) throw EReadError("Property is read-only");
-    access.set(object, in_.ReadString());
+  void Apply(TPersistent& object, const TEnumerationAccess& access) {
+    const auto set = SetterOf(access);
+    auto ordinal = access.type->OrdinalOf(in_.ReadIdent());
+    if (!ordinal) InvalidValue();
+    set(object, *ordinal);
+  }
+
+  void Apply(TPersistent& object, const TSetAccess& access) {
+    SetterOf(access)(object, ReadSet(*access.type));
+  }
+
+  void Apply(TPersistent& object, const TTextAccess& access) {
+    SetterOf(access)(object, in_.ReadString());
   }
 
   // An object the holder streams as part of itself takes its values through paths; a value for
   // the object as a whole has nothing it could mean.
-  void Apply(TPersistent&, const TPropertyInfo&, const TObjectAccess&) { InvalidValue(); }
+  void Apply(TPersistent&, const TObjectAccess&) { InvalidValue(); }
 
-  void Apply(TPersistent& object, const TPropertyInfo&, const TReferenceAccess& access) {
+  void Apply(TPersistent& object, const TReferenceAccess& access) {
     switch (in_.PeekTag()) {
       case TValueTag::Nil:
         in_.ReadTag();
@@ -250,7 +250,7 @@ class TComponentReader {
   }
 
   // The root has no published methods, so only "no handler" can be applied.
-  void Apply(TPersistent&, const TPropertyInfo&, const TEventAccess&) {
+  void Apply(TPersistent&, const TEventAccess&) {
     if (in_.PeekTag() == TValueTag::Nil) {
       in_.ReadTag();
       return;
@@ -273,7 +273,7 @@ class TComponentReader {
     return value;
   }
 
-  std::int64_t ReadSet(const TTypeInfo& type) {
+  std::uint32_t ReadSet(const TTypeInfo& type) {
     if (in_.ReadTag() != TValueTag::Set) InvalidValue();
     std::uint32_t bits = 0;
     bool unknown = false;
@@ -291,33 +291,34 @@ class TComponentReader {
   }
 
   void ReadDefined(TPersistent& object, const TDefinedProperty& defined) {
-    switch (defined.kind) {
-      case TDefinedKind::Boolean: {
-        TValueTag tag = in_.ReadTag();
-        if (tag != TValueTag::False && tag != TValueTag::True) InvalidValue();
-        std::get<TOrdinalAccess>(defined.access).set(object, tag == TValueTag::True);
-        break;
-      }
-      case TDefinedKind::Integer:
-        std::get<TOrdinalAccess>(defined.access).set(object, in_.ReadInteger());
-        break;
-      case TDefinedKind::IntegerPair: {
-        in_.ReadListBegin();
-        int first = in_.ReadInteger();
-        int second = in_.ReadInteger();
-        in_.ReadListEnd();
-        std::get<TPairAccess>(defined.access).set(object, {first, second});
-        break;
-      }
-      case TDefinedKind::Lines: {
-        TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
-        in_.ReadListBegin();
-        TStringsUpdate update(lines);
-        lines.Clear();
-        ReadLines(lines);
-        break;
-      }
-    }
+    std::visit([&](const auto& access) { ApplyDefined(object, access); }, defined.access);
+  }
+
+  // A Boolean, as its tag alone.
+  void ApplyDefined(TPersistent& object, const TEnumerationAccess& access) {
+    TValueTag tag = in_.ReadTag();
+    if (tag != TValueTag::False && tag != TValueTag::True) InvalidValue();
+    access.set(object, tag == TValueTag::True);
+  }
+
+  void ApplyDefined(TPersistent& object, const TIntegerAccess& access) {
+    access.set(object, in_.ReadInteger());
+  }
+
+  void ApplyDefined(TPersistent& object, const TPairAccess& access) {
+    in_.ReadListBegin();
+    int first = in_.ReadInteger();
+    int second = in_.ReadInteger();
+    in_.ReadListEnd();
+    access.set(object, {first, second});
+  }
+
+  void ApplyDefined(TPersistent& object, const TLinesAccess& access) {
+    TStrings& lines = access.get(object);
+    in_.ReadListBegin();
+    TStringsUpdate update(lines);
+    lines.Clear();
+    ReadLines(lines);
   }
 
   // Adds the lines of a list a batch at a time: lines joined by CR LF and added as one give the

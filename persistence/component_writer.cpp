@@ -1,5 +1,7 @@
 #include "persistence/component_writer.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,8 +48,8 @@ class TComponentWriter {
   }
 
   void WriteProperties(TPersistent& object, const std::string& prefix) {
-    for (const TPropertyInfo& property : object.PublishedProperties())
-      WriteProperty(object, property, prefix);
+    object.PublishedProperties().ForEach(
+        [&](const TPropertyInfo& property) { WriteProperty(object, property, prefix); });
     for (const TDefinedProperty& defined : object.DefinedProperties())
       if (defined.hasData(object)) WriteDefined(object, defined, prefix);
   }
@@ -60,28 +62,44 @@ class TComponentWriter {
                property.access);
   }
 
+  // The value of an integer, enumeration or set, unless it is read-only or its declared default.
+  template <class TAccess>
+  static auto ValueToWrite(const TPersistent& object, const TPropertyInfo& property,
+                           const TAccess& access) -> std::optional<decltype(access.get(object))> {
+    if (!access.set) return std::nullopt;
+    const auto value = access.get(object);
+    if (property.defaultValue == value) return std::nullopt;
+    return value;
+  }
+
   void WriteValue(TPersistent& object, const TPropertyInfo& property, const std::string& path,
-                  const TOrdinalAccess& access) {
-    if (!access.set) return;
-    std::int64_t value = access.get(object);
-    if (property.defaultValue == value) return;
+                  const TIntegerAccess& access) {
+    const auto value = ValueToWrite(object, property, access);
+    if (!value) return;
     out_.WriteName(path);
-    const TTypeInfo& type = *property.type;
-    switch (property.kind) {
-      case TPropertyKind::Enumeration:
-        if (value < 0 || static_cast<std::size_t>(value) >= type.identifiers.size())
-          throw EWriteError(SWriteError);
-        out_.WriteIdent(type.identifiers[static_cast<std::size_t>(value)]);
-        break;
-      case TPropertyKind::Set:
-        out_.WriteSet(static_cast<std::uint32_t>(value), type.identifiers);
-        break;
-      default:
-        if (auto name = type.NameOf(value))
-          out_.WriteIdent(*name);
-        else
-          out_.WriteInteger(static_cast<std::int32_t>(value));
-    }
+    if (auto name = access.type->NameOf(*value))
+      out_.WriteIdent(*name);
+    else
+      out_.WriteInteger(static_cast<std::int32_t>(*value));
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo& property, const std::string& path,
+                  const TEnumerationAccess& access) {
+    const auto value = ValueToWrite(object, property, access);
+    if (!value) return;
+    const std::span<const std::string_view> identifiers = access.type->identifiers;
+    if (*value < 0 || static_cast<std::size_t>(*value) >= identifiers.size())
+      throw EWriteError(SWriteError);
+    out_.WriteName(path);
+    out_.WriteIdent(identifiers[static_cast<std::size_t>(*value)]);
+  }
+
+  void WriteValue(TPersistent& object, const TPropertyInfo& property, const std::string& path,
+                  const TSetAccess& access) {
+    const auto value = ValueToWrite(object, property, access);
+    if (!value) return;
+    out_.WriteName(path);
+    out_.WriteSet(*value, access.type->identifiers);
   }
 
   void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
@@ -114,52 +132,53 @@ class TComponentWriter {
   void WriteDefined(TPersistent& object, const TDefinedProperty& defined,
                     const std::string& prefix) {
     out_.WriteName(prefix + std::string(defined.name));
-    switch (defined.kind) {
-      case TDefinedKind::Boolean:
-        out_.WriteBoolean(std::get<TOrdinalAccess>(defined.access).get(object) != 0);
-        break;
-      case TDefinedKind::Integer:
-        out_.WriteInteger(
-            static_cast<std::int32_t>(std::get<TOrdinalAccess>(defined.access).get(object)));
-        break;
-      case TDefinedKind::IntegerPair: {
-        auto [first, second] = std::get<TPairAccess>(defined.access).get(object);
-        out_.WriteTag(TValueTag::List);
-        out_.WriteInteger(first);
-        out_.WriteInteger(second);
-        out_.WriteByte(0);
-        break;
+    std::visit([&](const auto& access) { WriteDefinedValue(object, access); }, defined.access);
+  }
+
+  // A Boolean, as its tag alone.
+  void WriteDefinedValue(TPersistent& object, const TEnumerationAccess& access) {
+    out_.WriteBoolean(access.get(object) != 0);
+  }
+
+  void WriteDefinedValue(TPersistent& object, const TIntegerAccess& access) {
+    out_.WriteInteger(static_cast<std::int32_t>(access.get(object)));
+  }
+
+  void WriteDefinedValue(TPersistent& object, const TPairAccess& access) {
+    auto [first, second] = access.get(object);
+    out_.WriteTag(TValueTag::List);
+    out_.WriteInteger(first);
+    out_.WriteInteger(second);
+    out_.WriteByte(0);
+  }
+
+  void WriteDefinedValue(TPersistent& object, const TLinesAccess& access) {
+    // The text in slices rather than a copy of each line, or of the whole: its pieces between
+    // CR LF are the lines that the control reports. A line that runs on into the next slice
+    // is gathered first.
+    TStrings& lines = access.get(object);
+    int left = lines.Count();
+    std::string runsOn;
+    out_.WriteTag(TValueTag::List);
+    lines.VisitText([&](std::string_view slice) {
+      for (; left > 0 && !slice.empty(); --left) {
+        const TLineScan scan = ScanLine(slice);
+        if (scan.length == slice.size()) {
+          runsOn += slice;
+          return;
+        }
+        const std::string_view line = slice.substr(0, scan.length);
+        slice.remove_prefix(scan.length + 2);
+        if (runsOn.empty()) {
+          out_.WriteString(line, scan.ascii);
+        } else {
+          out_.WriteString(runsOn += line);
+          runsOn.clear();
+        }
       }
-      case TDefinedKind::Lines: {
-        // The text in slices rather than a copy of each line, or of the whole: its pieces between
-        // CR LF are the lines that the control reports. A line that runs on into the next slice
-        // is gathered first.
-        TStrings& lines = std::get<TLinesAccess>(defined.access).get(object);
-        int left = lines.Count();
-        std::string runsOn;
-        out_.WriteTag(TValueTag::List);
-        lines.VisitText([&](std::string_view slice) {
-          for (; left > 0 && !slice.empty(); --left) {
-            const TLineScan scan = ScanLine(slice);
-            if (scan.length == slice.size()) {
-              runsOn += slice;
-              return;
-            }
-            const std::string_view line = slice.substr(0, scan.length);
-            slice.remove_prefix(scan.length + 2);
-            if (runsOn.empty()) {
-              out_.WriteString(line, scan.ascii);
-            } else {
-              out_.WriteString(runsOn += line);
-              runsOn.clear();
-            }
-          }
-        });
-        if (left > 0) out_.WriteString(runsOn);
-        out_.WriteByte(0);
-        break;
-      }
-    }
+    });
+    if (left > 0) out_.WriteString(runsOn);
+    out_.WriteByte(0);
   }
 
   TValueWriter out_;

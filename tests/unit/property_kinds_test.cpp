@@ -17,17 +17,13 @@ class TGauge : public TComponent {
   void SetLevel(int level) { level_ = level; }
   int Serial() const { return 7; }
 
-  std::span<const TPropertyInfo> PublishedProperties() const override {
-    static const TPropertyInfo properties[] = {
-        {"Level",
-         TPropertyKind::Integer,
-         &IntegerType,
-         {},
-         nullptr,
-         Ordinal<&TGauge::Level, &TGauge::SetLevel>()},
-        {"Serial", TPropertyKind::Integer, &IntegerType, {}, nullptr, Ordinal<&TGauge::Serial>()},
+  const TPropertyTable& PublishedProperties() const override {
+    static const TPropertyInfo rows[] = {
+        {"Level", {}, nullptr, Accessors<&TGauge::Level, &TGauge::SetLevel>()},
+        {"Serial", {}, nullptr, Accessors<&TGauge::Serial>()},
     };
-    return properties;
+    static const TPropertyTable table{rows, &ComponentProperties};
+    return table;
   }
 
  private:
