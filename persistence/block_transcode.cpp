@@ -1,5 +1,7 @@
 #include "persistence/block_transcode.h"
 
+#include "persistence/little_endian.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <tmmintrin.h>
@@ -41,8 +43,7 @@ bool FiveThreeByteCharacters(const unsigned char* p, char* to) {
     const unsigned c =
         ((p[3 * i] & 0x0Fu) << 12) | ((p[3 * i + 1] & 0x3Fu) << 6) | (p[3 * i + 2] & 0x3Fu);
     refused |= static_cast<unsigned>(c < 0x800) | static_cast<unsigned>((c & 0xF800) == 0xD800);
-    to[2 * i] = static_cast<char>(c);
-    to[2 * i + 1] = static_cast<char>(c >> 8);
+    StoreLittleEndian<2>(to + 2 * i, c);
   }
   return refused == 0;
 }
@@ -147,7 +148,7 @@ std::size_t Utf8FromUtf16LeBlocks(const unsigned char* units, std::size_t count,
       continue;
     }
     for (std::size_t i = done; i < done + 8; ++i) {
-      const unsigned c = units[2 * i] | (units[2 * i + 1] << 8u);
+      const auto c = static_cast<unsigned>(LoadLittleEndian<2>(units + 2 * i));
       out[0] = static_cast<char>(0xE0 | (c >> 12));
       out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
       out[2] = static_cast<char>(0x80 | (c & 0x3F));

@@ -27,10 +27,6 @@ constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 constexpr std::uint8_t PrefixInherited = 1;
 constexpr std::uint8_t PrefixChildPosition = 2;
 
-[[noreturn]] void InvalidValue() {
-  throw EReadError("Invalid property value");
-}
-
 // A value is read only for a property that can take it.
 template <class TAccess>
 auto SetterOf(const TAccess& access) {
@@ -95,9 +91,7 @@ class TComponentReader {
   bool StandIns() const { return standIns_; }
 
   void Read() {
-    char signature[4];
-    for (char& c : signature) c = static_cast<char>(in_.ReadByte());
-    if (std::string_view(signature, 4) != "TPF0") throw EReadError(SInvalidImage);
+    in_.ReadSignature();
     ReadPrefix();
     in_.ReadName();  // the class name: the root is what the caller gave
     ReadMarked(root_, [&] {
@@ -220,12 +214,12 @@ class TComponentReader {
   void Apply(TPersistent& object, const TEnumerationAccess& access) {
     const auto set = SetterOf(access);
     auto ordinal = access.type->OrdinalOf(in_.ReadIdent());
-    if (!ordinal) InvalidValue();
+    if (!ordinal) throw EReadError(SInvalidPropertyValue);
     set(object, *ordinal);
   }
 
   void Apply(TPersistent& object, const TSetAccess& access) {
-    SetterOf(access)(object, ReadSet(*access.type));
+    SetterOf(access)(object, in_.ReadSet(*access.type));
   }
 
   void Apply(TPersistent& object, const TTextAccess& access) {
@@ -234,7 +228,7 @@ class TComponentReader {
 
   // An object the holder streams as part of itself takes its values through paths; a value for
   // the object as a whole has nothing it could mean.
-  void Apply(TPersistent&, const TObjectAccess&) { InvalidValue(); }
+  void Apply(TPersistent&, const TObjectAccess&) { throw EReadError(SInvalidPropertyValue); }
 
   void Apply(TPersistent& object, const TReferenceAccess& access) {
     switch (in_.PeekTag()) {
@@ -243,7 +237,7 @@ class TComponentReader {
         access.set(object, nullptr);
         return;
       case TValueTag::Collection:
-        InvalidValue();
+        throw EReadError(SInvalidPropertyValue);
       default:
         fixups_.push_back({&object, &access, in_.ReadIdent()});
     }
@@ -256,7 +250,7 @@ class TComponentReader {
       return;
     }
     in_.ReadIdent();
-    InvalidValue();
+    throw EReadError(SInvalidPropertyValue);
   }
 
   std::int64_t ReadInteger(const TTypeInfo& type) {
@@ -264,30 +258,13 @@ class TComponentReader {
     if (in_.PeekTag() == TValueTag::Ident) {
       in_.ReadTag();
       auto named = type.ValueOf(in_.ReadName());
-      if (!named) InvalidValue();
+      if (!named) throw EReadError(SInvalidPropertyValue);
       value = *named;
     } else {
       value = in_.ReadInteger();
     }
-    if (value < type.min || value > type.max) InvalidValue();
+    if (value < type.min || value > type.max) throw EReadError(SInvalidPropertyValue);
     return value;
-  }
-
-  std::uint32_t ReadSet(const TTypeInfo& type) {
-    if (in_.ReadTag() != TValueTag::Set) InvalidValue();
-    std::uint32_t bits = 0;
-    bool unknown = false;
-    while (true) {
-      std::string member = in_.ReadName();
-      if (member.empty()) break;
-      auto ordinal = type.OrdinalOf(member);
-      if (!ordinal)
-        unknown = true;
-      else if (*ordinal < 32)
-        bits |= std::uint32_t{1} << *ordinal;
-    }
-    if (unknown) InvalidValue();
-    return bits;
   }
 
   void ReadDefined(TPersistent& object, const TDefinedProperty& defined) {
@@ -296,9 +273,7 @@ class TComponentReader {
 
   // A Boolean, as its tag alone.
   void ApplyDefined(TPersistent& object, const TEnumerationAccess& access) {
-    TValueTag tag = in_.ReadTag();
-    if (tag != TValueTag::False && tag != TValueTag::True) InvalidValue();
-    access.set(object, tag == TValueTag::True);
+    access.set(object, in_.ReadBoolean());
   }
 
   void ApplyDefined(TPersistent& object, const TIntegerAccess& access) {

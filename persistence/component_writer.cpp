@@ -32,7 +32,7 @@ class TComponentWriter {
   TComponentWriter(TStream& stream, TComponent& root) : out_(stream), root_(root) {}
 
   void Write() {
-    out_.WriteBytes("TPF0");
+    out_.WriteSignature();
     WriteComponent(root_);
     out_.Flush();
   }
@@ -42,9 +42,9 @@ class TComponentWriter {
     out_.WriteName(component.ClassName());
     out_.WriteName(component.Name());
     WriteProperties(component, "");
-    out_.WriteByte(0);
+    out_.WriteListEnd();
     component.GetChildren([this](TComponent& child) { WriteComponent(child); }, root_);
-    out_.WriteByte(0);
+    out_.WriteListEnd();
   }
 
   void WriteProperties(TPersistent& object, const std::string& prefix) {
@@ -99,7 +99,7 @@ class TComponentWriter {
     const auto value = ValueToWrite(object, property, access);
     if (!value) return;
     out_.WriteName(path);
-    out_.WriteSet(*value, access.type->identifiers);
+    out_.WriteSet(*value, *access.type);
   }
 
   void WriteValue(TPersistent& object, const TPropertyInfo&, const std::string& path,
@@ -146,10 +146,10 @@ class TComponentWriter {
 
   void WriteDefinedValue(TPersistent& object, const TPairAccess& access) {
     auto [first, second] = access.get(object);
-    out_.WriteTag(TValueTag::List);
+    out_.WriteListBegin();
     out_.WriteInteger(first);
     out_.WriteInteger(second);
-    out_.WriteByte(0);
+    out_.WriteListEnd();
   }
 
   void WriteDefinedValue(TPersistent& object, const TLinesAccess& access) {
@@ -159,7 +159,7 @@ class TComponentWriter {
     TStrings& lines = access.get(object);
     int left = lines.Count();
     std::string runsOn;
-    out_.WriteTag(TValueTag::List);
+    out_.WriteListBegin();
     lines.VisitText([&](std::string_view slice) {
       for (; left > 0 && !slice.empty(); --left) {
         const TLineScan scan = ScanLine(slice);
@@ -178,7 +178,7 @@ class TComponentWriter {
       }
     });
     if (left > 0) out_.WriteString(runsOn);
-    out_.WriteByte(0);
+    out_.WriteListEnd();
   }
 
   TValueWriter out_;

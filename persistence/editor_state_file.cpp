@@ -32,7 +32,7 @@ void WriteEditorStateFile(const std::string& path, TMemo& editor) {
   if (target.error != 0) throw CreateFileError(path, target.error);
   const TStateFileLock lock(target.path);
   ReplaceFile(target.path, lock.Mode(), [&editor](TStream& stream) {
-    std::int64_t note = BeginResourceHeader(stream, editor.ClassName());
+    const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
     WriteComponentStream(stream, editor);
     EndResourceHeader(stream, note);
   });

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "persistence/little_endian.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
 
@@ -15,14 +16,6 @@ constexpr unsigned char EmptyEntry[32] = {0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x
 constexpr std::uint16_t ResourceType = 10;  // RCDATA
 constexpr std::size_t MaxNameBytes = 64;
 constexpr std::size_t MaxNameUnits = 63;
-
-void Put(std::string& out, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out += static_cast<char>(value >> (8 * i));
-}
-
-std::uint32_t Get32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 void Write(TStream& stream, const std::string& bytes) {
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -37,57 +30,53 @@ std::string UpperAscii(std::string_view name) {
 
 }  // namespace
 
-std::int64_t BeginResourceHeader(TStream& stream, std::string_view resourceName) {
+TResourceHeaderNote BeginResourceHeader(TStream& stream, std::string_view resourceName) {
   std::string name = UpperAscii(resourceName);
   std::string header;
   if (name.size() <= InspectUtf8(name).utf16Length) {
     header += '\xFF';
-    Put(header, ResourceType, 2);
+    AppendLittleEndian<2>(header, ResourceType);
     header.append(name, 0, MaxNameBytes);
     header += '\0';
-    Put(header, 0x1030, 2);  // memory flags
-    Put(header, 0, 4);       // data size, fixed up at the end
+    AppendLittleEndian<2>(header, 0x1030);  // memory flags
+    AppendLittleEndian<4>(header, 0);       // data size, fixed up at the end
     Write(stream, header);
-    return stream.Position();
+    return {false, stream.Position()};
   }
   std::string units;
   AppendUtf16Le(units, name);
   units.resize(std::min(units.size(), 2 * MaxNameUnits));
   header.append(reinterpret_cast<const char*>(EmptyEntry), sizeof EmptyEntry);
-  Put(header, 0, 4);                                              // data size
-  Put(header, static_cast<std::uint32_t>(30 + units.size()), 4);  // header size
-  Put(header, 0xFFFF, 2);
-  Put(header, ResourceType, 2);
+  AppendLittleEndian<4>(header, 0);                                              // data size
+  AppendLittleEndian<4>(header, static_cast<std::uint32_t>(30 + units.size()));  // header size
+  AppendLittleEndian<2>(header, 0xFFFF);
+  AppendLittleEndian<2>(header, ResourceType);
   header += units;
-  Put(header, 0, 2);       // end of the name
-  Put(header, 0, 4);       // data version
-  Put(header, 0, 2);       // memory flags
-  Put(header, 0x0409, 2);  // language
-  Put(header, 0, 4);       // version
-  Put(header, 0, 4);       // characteristics
+  AppendLittleEndian<2>(header, 0);       // end of the name
+  AppendLittleEndian<4>(header, 0);       // data version
+  AppendLittleEndian<2>(header, 0);       // memory flags
+  AppendLittleEndian<2>(header, 0x0409);  // language
+  AppendLittleEndian<4>(header, 0);       // version
+  AppendLittleEndian<4>(header, 0);       // characteristics
   std::int64_t entry = stream.Position() + static_cast<std::int64_t>(sizeof EmptyEntry);
   Write(stream, header);
-  return -(entry + 4);
+  return {true, entry + 4};
 }
 
-void EndResourceHeader(TStream& stream, std::int64_t note) {
-  std::int64_t end = stream.Position();
-  std::string size;
-  if (note > 0) {
-    Put(size, static_cast<std::uint32_t>(end - note), 4);
-    stream.SetPosition(note - 4);
-    Write(stream, size);
-    stream.SetPosition(end);
-    return;
+// In either form the data size is the 4 bytes just before the note's position.
+void EndResourceHeader(TStream& stream, const TResourceHeaderNote& note) {
+  const std::int64_t end = stream.Position();
+  const std::int64_t sizeField = note.position - 4;
+  std::int64_t dataStart = note.position;
+  if (note.thirtyTwoBit) {
+    unsigned char headerSize[4];
+    stream.SetPosition(note.position);
+    stream.ReadBuffer(headerSize, sizeof headerSize);
+    dataStart = sizeField + static_cast<std::int64_t>(LoadLittleEndian<4>(headerSize));
   }
-  std::int64_t headerSizeAt = -note;
-  unsigned char field[4];
-  stream.SetPosition(headerSizeAt);
-  stream.ReadBuffer(field, sizeof field);
-  std::int64_t headerSize = Get32(field);
-  std::int64_t entry = headerSizeAt - 4;
-  Put(size, static_cast<std::uint32_t>(end - entry - headerSize), 4);
-  stream.SetPosition(entry);
+  std::string size;
+  AppendLittleEndian<4>(size, static_cast<std::uint32_t>(end - dataStart));
+  stream.SetPosition(sizeField);
   Write(stream, size);
   stream.SetPosition(end);
 }
@@ -104,7 +93,7 @@ void SkipResourceHeader(TStream& stream) {
     constexpr unsigned char TypeField[] = {0xFF, 0xFF, 0x0A, 0x00};
     if (std::memcmp(buffer.data() + 8, TypeField, sizeof TypeField) != 0)
       throw EInvalidImage(SInvalidImage);
-    stream.SetPosition(start + 32 + Get32(buffer.data() + 4));
+    stream.SetPosition(start + 32 + LoadLittleEndian<4>(buffer.data() + 4));
   } else if (buffer[0] == 0xFF && buffer[1] == 0x0A && buffer[2] == 0x00) {
     std::size_t nameLength = std::strlen(reinterpret_cast<const char*>(buffer.data() + 3));
     stream.SetPosition(start + 3 + static_cast<std::int64_t>(nameLength) + 7);

@@ -15,3 +15,4 @@ BRAMBLEBY_ERROR_KIND(EInvalidImage, EFilerError);
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SInvalidImage = "Invalid stream format";
+inline constexpr const char* SInvalidPropertyValue = "Invalid property value";

@@ -5,6 +5,7 @@
 
 #include "persistence/block_transcode.h"
 #include "persistence/byte_scan.h"
+#include "persistence/little_endian.h"
 
 namespace {
 
@@ -74,12 +75,6 @@ inline char* PutUtf8(char* out, char32_t c) {
   return out;
 }
 
-inline char* PutUnit(char* out, char32_t unit) {
-  *out++ = static_cast<char>(unit & 0xFF);
-  *out++ = static_cast<char>(unit >> 8);
-  return out;
-}
-
 // Windows-1252 at 0x80 to 0x9F.
 constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -145,10 +140,10 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text) {
     }
     if (c >= 0x10000) {
       c -= 0x10000;
-      to = PutUnit(to, 0xD800 + (c >> 10));
-      to = PutUnit(to, 0xDC00 + (c & 0x3FF));
+      to = StoreLittleEndian<2>(to, 0xD800 + (c >> 10));
+      to = StoreLittleEndian<2>(to, 0xDC00 + (c & 0x3FF));
     } else {
-      to = PutUnit(to, c);
+      to = StoreLittleEndian<2>(to, c);
     }
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
@@ -163,7 +158,7 @@ void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes) {
   out.resize(start + 3 * count);  // a unit gives at most three bytes, a pair four
   char* to = out.data() + start;
   const unsigned char* p = Begin(bytes);
-  auto unit = [p](std::size_t i) -> char32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
+  auto unit = [p](std::size_t i) { return static_cast<char32_t>(LoadLittleEndian<2>(p + 2 * i)); };
   for (std::size_t i = 0; i < count; ++i) {
     if (i % 8 == 0 && (i += Utf8FromUtf16LeBlocks(p + 2 * i, count - i, to)) == count) break;
     char32_t c = unit(i);

@@ -1,18 +1,16 @@
 #include "persistence/value_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "persistence/byte_scan.h"
+#include "persistence/little_endian.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
 
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
-
-[[noreturn]] void InvalidValue() {
-  throw EReadError("Invalid property value");
-}
 
 bool IsIntegerTag(TValueTag tag) {
   return tag == TValueTag::Int8 || tag == TValueTag::Int16 || tag == TValueTag::Int32;
@@ -72,13 +70,6 @@ std::uint8_t TValueReader::ReadByte() {
   return byte;
 }
 
-std::string TValueReader::ReadBytes(std::uint64_t count) {
-  if (count > Remaining()) throw EReadError(SReadError);
-  std::string bytes(count, '\0');
-  Read(bytes.data(), count);
-  return bytes;
-}
-
 std::string_view TValueReader::ReadView(std::uint64_t count) {
   if (count > Remaining()) throw EReadError(SReadError);
   if (count <= bufferLen_ - bufferPos_) {
@@ -97,18 +88,21 @@ bool TValueReader::EndOfList() {
   return true;
 }
 
-std::uint64_t TValueReader::ReadLE(int size) {
-  unsigned char bytes[8];
-  Read(bytes, static_cast<std::uint64_t>(size));
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
+template <std::size_t Size>
+std::uint64_t TValueReader::ReadLittleEndian() {
+  unsigned char bytes[Size];
+  Read(bytes, Size);
+  return LoadLittleEndian<Size>(bytes);
 }
 
 std::uint64_t TValueReader::ReadCount(int unitSize) {
-  std::uint64_t count = ReadLE(4);
+  std::uint64_t count = ReadLittleEndian<4>();
   if (count * static_cast<std::uint64_t>(unitSize) > Remaining()) throw EReadError(SReadError);
   return count;
+}
+
+void TValueReader::ReadSignature() {
+  if (ReadView(StreamSignature.size()) != StreamSignature) throw EReadError(SInvalidImage);
 }
 
 std::string TValueReader::ReadName() {
@@ -120,19 +114,19 @@ std::string TValueReader::ReadName() {
 std::int64_t TValueReader::ReadIntegerPayload(TValueTag tag) {
   switch (tag) {
     case TValueTag::Int8:
-      return static_cast<std::int8_t>(ReadLE(1));
+      return static_cast<std::int8_t>(ReadLittleEndian<1>());
     case TValueTag::Int16:
-      return static_cast<std::int16_t>(ReadLE(2));
+      return static_cast<std::int16_t>(ReadLittleEndian<2>());
     case TValueTag::Int32:
-      return static_cast<std::int32_t>(ReadLE(4));
+      return static_cast<std::int32_t>(ReadLittleEndian<4>());
     default:
-      InvalidValue();
+      throw EReadError(SInvalidPropertyValue);
   }
 }
 
 std::int32_t TValueReader::ReadInteger() {
   TValueTag tag = ReadTag();
-  if (!IsIntegerTag(tag)) InvalidValue();
+  if (!IsIntegerTag(tag)) throw EReadError(SInvalidPropertyValue);
   return static_cast<std::int32_t>(ReadIntegerPayload(tag));
 }
 
@@ -158,7 +152,7 @@ bool TValueReader::ReadString(std::string& out) {
       AppendRepairedUtf8(out, ReadView(ReadCount(1)));
       break;
     default:
-      InvalidValue();
+      throw EReadError(SInvalidPropertyValue);
   }
   return HoldsCrOrLf(std::string_view(out).substr(start));
 }
@@ -176,8 +170,29 @@ std::string TValueReader::ReadIdent() {
     case TValueTag::Nil:
       return "nil";
     default:
-      InvalidValue();
+      throw EReadError(SInvalidPropertyValue);
   }
+}
+
+bool TValueReader::ReadBoolean() {
+  const TValueTag tag = ReadTag();
+  if (tag != TValueTag::False && tag != TValueTag::True) throw EReadError(SInvalidPropertyValue);
+  return tag == TValueTag::True;
+}
+
+std::uint32_t TValueReader::ReadSet(const TTypeInfo& elementType) {
+  if (ReadTag() != TValueTag::Set) throw EReadError(SInvalidPropertyValue);
+  std::uint32_t bits = 0;
+  bool unknown = false;
+  for (std::string member = ReadName(); !member.empty(); member = ReadName()) {
+    const auto ordinal = elementType.OrdinalOf(member);
+    if (!ordinal)
+      unknown = true;
+    else if (*ordinal < 32)
+      bits |= std::uint32_t{1} << *ordinal;
+  }
+  if (unknown) throw EReadError(SInvalidPropertyValue);
+  return bits;
 }
 
 void TValueReader::ReadListBegin() {
@@ -186,13 +201,13 @@ void TValueReader::ReadListBegin() {
     return;
   }
   SkipValue();
-  InvalidValue();
+  throw EReadError(SInvalidPropertyValue);
 }
 
 void TValueReader::ReadListEnd() {
   if (EndOfList()) return;
   SkipValue();
-  InvalidValue();
+  throw EReadError(SInvalidPropertyValue);
 }
 
 bool TValueReader::SkipFlat(TValueTag tag) {

@@ -5,14 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "components/type_info.h"
 #include "persistence/stream.h"
-#include "persistence/value_tag.h"
+#include "persistence/stream_format.h"
 
 // Reads the values of a component stream, buffered, and never past the end of the stream's data:
 // every count is checked against the bytes that remain before anything is allocated for it.
 // Running out fails with EReadError "Stream read error"; a value of a kind the caller does not
 // accept with EReadError "Invalid property value". On destruction the stream is left just after
-// the last byte consumed.
+// the last byte consumed. It mirrors TValueWriter.
 class TValueReader {
  public:
   explicit TValueReader(TStream& stream);
@@ -24,12 +25,18 @@ class TValueReader {
   std::uint8_t ReadByte();
   TValueTag PeekTag() { return static_cast<TValueTag>(PeekByte()); }
   TValueTag ReadTag() { return static_cast<TValueTag>(ReadByte()); }
-  std::string ReadBytes(std::uint64_t count);
-  // True (and consumed) when the next byte ends a list.
-  bool EndOfList();
 
+  // Fails with EReadError "Invalid stream format" unless the signature comes next.
+  void ReadSignature();
   // A name string, as valid UTF-8.
   std::string ReadName();
+  // Expects the start of a list; anything else is skipped first, then refused.
+  void ReadListBegin();
+  // True (and consumed) when the next byte ends a list, a record's properties or its children.
+  bool EndOfList();
+  // Expects the end of a list; anything else is skipped first, then refused.
+  void ReadListEnd();
+
   std::int32_t ReadInteger();
   // Tags 0x06, 0x0C, 0x12 and 0x14.
   std::string ReadString();
@@ -38,10 +45,11 @@ class TValueReader {
   bool ReadString(std::string& out);
   // An identifier, or one of the tags that stand for "False", "True", "Null" and "nil".
   std::string ReadIdent();
-  // Expects the start of a list; anything else is skipped first, then refused.
-  void ReadListBegin();
-  // Expects the end of a list; anything else is skipped first, then refused.
-  void ReadListEnd();
+  // The tag of "False" or "True" alone.
+  bool ReadBoolean();
+  // The bits of the members named, by their ordinals among the type's identifiers (those beyond
+  // 31 dropped); a name not among them is refused once the rest of the set has been read.
+  std::uint32_t ReadSet(const TTypeInfo& elementType);
 
   // Skips one value with all it holds (lists and collections to any depth).
   void SkipValue();
@@ -55,7 +63,8 @@ class TValueReader {
   // read.
   std::string_view ReadView(std::uint64_t count);
   void Skip(std::uint64_t count);
-  std::uint64_t ReadLE(int size);
+  template <std::size_t Size>
+  std::uint64_t ReadLittleEndian();
   // A 4-byte count of units of `unitSize` bytes, checked against what remains.
   std::uint64_t ReadCount(int unitSize);
   std::int64_t ReadIntegerPayload(TValueTag tag);

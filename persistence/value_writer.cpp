@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "components/same_text.h"
+#include "persistence/little_endian.h"
 #include "persistence/stream_errors.h"
 #include "persistence/text_encoding.h"
 
@@ -41,15 +42,16 @@ void TValueWriter::Flush() {
   used_ = 0;
 }
 
-void TValueWriter::WriteLE(std::uint64_t value, int size) {
-  char bytes[8];
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
-  WriteBytes({bytes, static_cast<std::size_t>(size)});
+template <std::size_t Size>
+void TValueWriter::WriteLittleEndian(std::uint64_t value) {
+  char bytes[Size];
+  StoreLittleEndian<Size>(bytes, value);
+  WriteBytes({bytes, Size});
 }
 
 void TValueWriter::WriteCount(std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max()) throw EWriteError(SWriteError);
-  WriteLE(count, 4);
+  WriteLittleEndian<4>(count);
 }
 
 void TValueWriter::WriteName(std::string_view name) {
@@ -61,13 +63,13 @@ void TValueWriter::WriteName(std::string_view name) {
 void TValueWriter::WriteInteger(std::int32_t value) {
   if (value >= -128 && value <= 127) {
     WriteTag(TValueTag::Int8);
-    WriteLE(static_cast<std::uint8_t>(value), 1);
+    WriteLittleEndian<1>(static_cast<std::uint8_t>(value));
   } else if (value >= -32768 && value <= 32767) {
     WriteTag(TValueTag::Int16);
-    WriteLE(static_cast<std::uint16_t>(value), 2);
+    WriteLittleEndian<2>(static_cast<std::uint16_t>(value));
   } else {
     WriteTag(TValueTag::Int32);
-    WriteLE(static_cast<std::uint32_t>(value), 4);
+    WriteLittleEndian<4>(static_cast<std::uint32_t>(value));
   }
 }
 
@@ -86,11 +88,12 @@ void TValueWriter::WriteIdent(std::string_view ident) {
   }
 }
 
-void TValueWriter::WriteSet(std::uint32_t bits, std::span<const std::string_view> memberNames) {
+void TValueWriter::WriteSet(std::uint32_t bits, const TTypeInfo& elementType) {
+  const std::span<const std::string_view> names = elementType.identifiers;
   WriteTag(TValueTag::Set);
-  for (std::size_t i = 0; i < memberNames.size() && i < 32; ++i)
-    if (bits & (std::uint32_t{1} << i)) WriteName(memberNames[i]);
-  WriteByte(0);
+  for (std::size_t i = 0; i < names.size() && i < 32; ++i)
+    if (bits & (std::uint32_t{1} << i)) WriteName(names[i]);
+  WriteName("");
 }
 
 void TValueWriter::WriteString(std::string_view text) {

@@ -1,36 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/type_info.h"
 #include "persistence/stream.h"
-#include "persistence/value_tag.h"
+#include "persistence/stream_format.h"
 
-// Writes the values of a component stream, buffered; Flush hands the rest to the stream.
+// Writes the values of a component stream, buffered; Flush hands the rest to the stream. It
+// mirrors TValueReader: what one writes, the other reads.
 class TValueWriter {
  public:
   explicit TValueWriter(TStream& stream);
 
-  void WriteBytes(std::string_view bytes);
-  void WriteByte(std::uint8_t byte) {
-    if (used_ == buffer_.size()) Flush();
-    buffer_[used_++] = static_cast<char>(byte);
-  }
-  void WriteTag(TValueTag tag) { WriteByte(static_cast<std::uint8_t>(tag)); }
+  void WriteSignature() { WriteBytes(StreamSignature); }
   // A name string: a length byte and at most 255 bytes of UTF-8, a longer name cut before the
   // character that would not fit whole.
   void WriteName(std::string_view name);
+  void WriteListBegin() { WriteTag(TValueTag::List); }
+  // Also ends a record's properties and its children.
+  void WriteListEnd() { WriteTag(TValueTag::Null); }
 
   // The shortest of the 8-, 16- and 32-bit integer tags.
   void WriteInteger(std::int32_t value);
   // "False", "True", "Null" and "nil" as their own tags, any other as an identifier.
   void WriteIdent(std::string_view ident);
   void WriteBoolean(bool value) { WriteTag(value ? TValueTag::True : TValueTag::False); }
-  // The member names of the set bits, in ascending order.
-  void WriteSet(std::uint32_t bits, std::span<const std::string_view> memberNames);
+  // The identifiers of the set bits, in ascending order.
+  void WriteSet(std::uint32_t bits, const TTypeInfo& elementType);
   // UTF-16 when that is no longer than UTF-8, Windows-1252 when that is the same bytes as UTF-8
   // (ASCII), else UTF-8.
   void WriteString(std::string_view text);
@@ -40,7 +39,14 @@ class TValueWriter {
   void Flush();
 
  private:
-  void WriteLE(std::uint64_t value, int size);
+  void WriteBytes(std::string_view bytes);
+  void WriteByte(std::uint8_t byte) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = static_cast<char>(byte);
+  }
+  void WriteTag(TValueTag tag) { WriteByte(static_cast<std::uint8_t>(tag)); }
+  template <std::size_t Size>
+  void WriteLittleEndian(std::uint64_t value);
   void WriteCount(std::size_t count);
 
   TStream& stream_;

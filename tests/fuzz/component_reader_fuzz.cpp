@@ -56,7 +56,7 @@ std::optional<std::string> ReadAndWriteBack(std::string_view bytes) {
   }
   TMemoryStream out;
   try {
-    std::int64_t note = BeginResourceHeader(out, window.memo->ClassName());
+    const TResourceHeaderNote note = BeginResourceHeader(out, window.memo->ClassName());
     WriteComponentStream(out, *window.memo);
     EndResourceHeader(out, note);
   } catch (const Exception& error) {

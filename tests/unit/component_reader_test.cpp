@@ -214,7 +214,7 @@ TEST(ComponentReader, HeaderFormsAndTrailingBytes) {
     EditorWindow source;
     source.SetLines({"a", "b"});
     TMemoryStream file;
-    std::int64_t note = BeginResourceHeader(file, resourceName);
+    const TResourceHeaderNote note = BeginResourceHeader(file, resourceName);
     WriteComponentStream(file, *source.memo);
     EndResourceHeader(file, note);
     source.form.SetName("Source");

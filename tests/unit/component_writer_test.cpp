@@ -10,7 +10,7 @@ namespace {
 
 std::string WriteFile(TMemo& memo) {
   TMemoryStream stream;
-  std::int64_t note = BeginResourceHeader(stream, "TMemo");
+  const TResourceHeaderNote note = BeginResourceHeader(stream, "TMemo");
   WriteComponentStream(stream, memo);
   EndResourceHeader(stream, note);
   return stream.Bytes();

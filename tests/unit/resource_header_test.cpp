@@ -10,8 +10,9 @@ namespace {
 
 TEST(ResourceHeader, SixteenBitFormForAnAsciiName) {
   TMemoryStream stream;
-  std::int64_t note = BeginResourceHeader(stream, "TMemo");
-  EXPECT_EQ(note, 15);
+  const TResourceHeaderNote note = BeginResourceHeader(stream, "TMemo");
+  EXPECT_FALSE(note.thirtyTwoBit);
+  EXPECT_EQ(note.position, 15);
   stream.Write("abc", 3);
   EndResourceHeader(stream, note);
   EXPECT_EQ(stream.Bytes(), MemoHeader(3) + "abc");
@@ -21,8 +22,9 @@ TEST(ResourceHeader, SixteenBitFormForAnAsciiName) {
 TEST(ResourceHeader, ThirtyTwoBitFormForANameOutsideAscii) {
   TMemoryStream stream;
   stream.Write("pre", 3);  // the header need not start the stream
-  std::int64_t note = BeginResourceHeader(stream, "Tmé");
-  EXPECT_EQ(note, -(3 + 32 + 4));
+  const TResourceHeaderNote note = BeginResourceHeader(stream, "Tmé");
+  EXPECT_TRUE(note.thirtyTwoBit);
+  EXPECT_EQ(note.position, 3 + 32 + 4);
   stream.Write("abcde", 5);
   EndResourceHeader(stream, note);
   std::string entry =
@@ -44,7 +46,7 @@ TEST(ResourceHeader, LongNamesAreCut) {
   EXPECT_EQ(ascii.Bytes().substr(3, 65), std::string(64, 'A') + '\0');
 
   TMemoryStream wide;
-  std::int64_t note = BeginResourceHeader(wide, "é" + std::string(70, 'b'));
+  const TResourceHeaderNote note = BeginResourceHeader(wide, "é" + std::string(70, 'b'));
   EndResourceHeader(wide, note);
   EXPECT_EQ(wide.Bytes().size(), 32u + 30 + 2 * 63);
 }
@@ -58,7 +60,7 @@ TEST(ResourceHeader, SkipsTheSixteenBitFormWhateverItsNameAndSize) {
 TEST(ResourceHeader, AFailedSizeReadInTheThirtyTwoBitFixUp) {
   TMemoryStream stream;
   try {
-    EndResourceHeader(stream, -100);
+    EndResourceHeader(stream, {true, 100});
     ADD_FAILURE() << "no error";
   } catch (const EReadError& error) {
     EXPECT_EQ(error.Message(), "Stream read error");

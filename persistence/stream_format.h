@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// The four bytes that start a component stream.
+inline constexpr std::string_view StreamSignature = "TPF0";
 
 // The tag byte in front of every value of a component stream.
 enum class TValueTag : std::uint8_t {
