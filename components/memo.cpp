@@ -1,5 +1,6 @@
 #include "components/memo.h"
 
+#include "components/line_breaks.h"
 #include "components/popup_menu.h"
 
 namespace {
@@ -19,12 +20,12 @@ class TMemoLines : public TStrings {
   void Add(std::string_view line) override {
     EndLastLine();
     control_.Append(line);
-    control_.Append("\r\n");
+    control_.Append(LineBreak);
   }
   void AddCrLfLines(std::string_view lines) override {
     EndLastLine();
     control_.AppendCrLfText(lines);
-    control_.AppendCrLfText("\r\n");
+    control_.AppendCrLfText(LineBreak);
   }
   void BeginUpdate() override {
     if (updates_++ == 0) control_.HoldRepaint();
@@ -39,7 +40,7 @@ class TMemoLines : public TStrings {
  private:
   void EndLastLine() {
     int count = control_.LineCount();
-    if (count > 0 && !control_.Line(count - 1).empty()) control_.AppendCrLfText("\r\n");
+    if (count > 0 && !control_.Line(count - 1).empty()) control_.AppendCrLfText(LineBreak);
   }
 
   TEditControl& control_;

@@ -1,5 +1,7 @@
 #include "components/memory_edit_control.h"
 
+#include "components/line_breaks.h"
+
 void TMemoryEditControl::SetText(std::string_view text) {
   text_.assign(text);
   lineStarts_.assign(1, 0);
@@ -9,7 +11,7 @@ void TMemoryEditControl::SetText(std::string_view text) {
 std::string TMemoryEditControl::Line(int index) const {
   std::size_t start = lineStarts_.at(index);
   std::size_t next = static_cast<std::size_t>(index) + 1;
-  std::size_t end = next < lineStarts_.size() ? lineStarts_[next] - 2 : text_.size();
+  std::size_t end = next < lineStarts_.size() ? lineStarts_[next] - LineBreak.size() : text_.size();
   return text_.substr(start, end - start);
 }
 
@@ -21,7 +23,7 @@ void TMemoryEditControl::Append(std::string_view text) {
 }
 
 void TMemoryEditControl::IndexFrom(std::size_t offset) {
-  for (std::size_t i = text_.find("\r\n", offset); i != std::string::npos;
-       i = text_.find("\r\n", i + 2))
-    lineStarts_.push_back(i + 2);
+  for (std::size_t i = text_.find(LineBreak, offset); i != std::string::npos;
+       i = text_.find(LineBreak, i + LineBreak.size()))
+    lineStarts_.push_back(i + LineBreak.size());
 }

@@ -7,6 +7,7 @@
 #include "components/class_registry.h"
 #include "components/component.h"
 #include "components/form.h"
+#include "components/line_breaks.h"
 #include "components/same_text.h"
 #include "components/screen.h"
 #include "components/strings.h"
@@ -307,7 +308,7 @@ class TComponentReader {
     bool crLfOnly = true;
     auto addBatch = [&] {
       if (batch.empty()) return;
-      batch.resize(batch.size() - 2);  // Add ends the last line itself
+      batch.resize(batch.size() - LineBreak.size());  // Add ends the last line itself
       if (crLfOnly)
         lines.AddCrLfLines(batch);
       else
@@ -320,7 +321,7 @@ class TComponentReader {
       while (!in_.EndOfList()) {
         if (in_.ReadString(batch)) crLfOnly = false;
         if (ReplaceNuls(batch, whole)) standIns_ = true;
-        batch += "\r\n";
+        batch += LineBreak;
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();
       }

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "components/byte_scan.h"
 #include "components/component.h"
+#include "components/line_breaks.h"
 #include "components/strings.h"
-#include "persistence/byte_scan.h"
 #include "persistence/stream_errors.h"
 #include "persistence/value_writer.h"
 
@@ -168,7 +169,7 @@ class TComponentWriter {
           return;
         }
         const std::string_view line = slice.substr(0, scan.length);
-        slice.remove_prefix(scan.length + 2);
+        slice.remove_prefix(scan.length + LineBreak.size());
         if (runsOn.empty()) {
           out_.WriteString(line, scan.ascii);
         } else {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "persistence/little_endian.h"
+#include "components/little_endian.h"
+#include "components/text_encoding.h"
 #include "persistence/stream_errors.h"
-#include "persistence/text_encoding.h"
 
 namespace {
 

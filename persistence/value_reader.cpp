@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "persistence/byte_scan.h"
-#include "persistence/little_endian.h"
+#include "components/byte_scan.h"
+#include "components/little_endian.h"
+#include "components/text_encoding.h"
 #include "persistence/stream_errors.h"
-#include "persistence/text_encoding.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <limits>
 
+#include "components/little_endian.h"
 #include "components/same_text.h"
-#include "persistence/little_endian.h"
+#include "components/text_encoding.h"
 #include "persistence/stream_errors.h"
-#include "persistence/text_encoding.h"
 
 namespace {
 

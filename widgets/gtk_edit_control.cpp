@@ -7,11 +7,11 @@
 
 #include <memory>
 
+#include "components/line_breaks.h"
 #include "components/memo.h"
 #include "widgets/align_layout.h"
 #include "widgets/buffer_slices.h"
 #include "widgets/lf_clipboard.h"
-#include "widgets/line_breaks.h"
 #include "widgets/long_line_cursor.h"
 #include "widgets/memo_settings_view.h"
 #include "widgets/short_cut.h"
@@ -38,13 +38,6 @@ guint UnshiftedKeyval(Gtk::EventControllerKey& keys, guint keycode, guint keyval
     return unshifted;
   }
   return keyval;
-}
-
-int CrLfCount(std::string_view text) {
-  int count = 0;
-  for (std::size_t i = text.find("\r\n"); i != std::string_view::npos; i = text.find("\r\n", i + 2))
-    ++count;
-  return count;
 }
 
 }  // namespace
@@ -162,7 +155,7 @@ void TGtkEditControl::ConnectShortCuts() {
           if (modifiers == Gdk::ModifierType::CONTROL_MASK) {
             auto buffer = view_.get_buffer();
             buffer->erase_selection(true, view_.get_editable());
-            buffer->insert_interactive_at_cursor("\r\n", view_.get_editable());
+            buffer->insert_interactive_at_cursor(std::string(LineBreak), view_.get_editable());
           }
           return true;
         }
@@ -259,7 +252,8 @@ int TGtkEditControl::LineCount() const {
 std::string TGtkEditControl::Line(int index) const {
   // Adding a line asks for the last one: while appends are held it is answered from them, so
   // that many lines reach the buffer in one insert.
-  if (heldLineBreaks_ > 0 && index == LineCount() - 1) return held_.substr(held_.rfind("\r\n") + 2);
+  if (heldLineBreaks_ > 0 && index == LineCount() - 1)
+    return held_.substr(held_.rfind(LineBreak) + LineBreak.size());
   Flush();
   if (softBreaks_.Count() > 0) {
     const auto [start, end] = EditorLineBounds(Buffer(), index, index == LineCount() - 1);
@@ -285,12 +279,12 @@ void TGtkEditControl::AppendText(std::string_view text, bool crLfOnly) {
     InsertAtEnd(text, crLfOnly);
     return;
   }
-  const bool pairsWithHeldCr = !held_.empty() && held_.back() == '\r' && text.starts_with('\n');
-  heldLineBreaks_ += CrLfCount(text) + (pairsWithHeldCr ? 1 : 0);
+  const bool pairsWithHeldCr = held_.ends_with(LineBreak[0]) && text.starts_with(LineBreak[1]);
+  heldLineBreaks_ += static_cast<int>(LineBreakCount(text)) + (pairsWithHeldCr ? 1 : 0);
   held_ += text;
   heldCrLfText_ = heldCrLfText_ && crLfOnly;
   // Never between the CR and the LF of a line break, which would then be two.
-  if (held_.size() >= HeldBytes && held_.back() != '\r') Flush();
+  if (held_.size() >= HeldBytes && !held_.ends_with(LineBreak[0])) Flush();
 }
 
 void TGtkEditControl::HoldRepaint() {

@@ -1,6 +1,6 @@
 #include "widgets/selection_content.h"
 
-#include "widgets/line_breaks.h"
+#include "components/line_breaks.h"
 #include "widgets/soft_breaks.h"
 
 std::optional<std::string> SelectionForOtherPrograms(GtkTextBuffer* buffer) {

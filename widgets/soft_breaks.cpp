@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "components/line_breaks.h"
 #include "widgets/buffer_slices.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::optional<std::string> WithSoftBreaks(const GtkTextIter& position, std::stri
   std::size_t start = 0;
   bool firstRun = true;
   while (true) {
-    const std::size_t end = text.find("\r\n", start);
+    const std::size_t end = text.find(LineBreak, start);
     const std::string_view run =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     std::size_t first = SoftPieceBytes;
@@ -82,8 +83,8 @@ std::optional<std::string> WithSoftBreaks(const GtkTextIter& position, std::stri
     AppendBrokenRun(result, run, first);
     firstRun = false;
     if (end == std::string_view::npos) break;
-    result += "\r\n";
-    start = end + 2;
+    result += LineBreak;
+    start = end + LineBreak.size();
   }
   const std::size_t lastPiece =
       result.size() - std::min(result.size(), result.find_last_of('\n') + 1);

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "widgets/line_breaks.h"
+#include "components/line_breaks.h"
+#include "components/text_encoding.h"
 
 namespace {
 
@@ -18,34 +19,14 @@ std::string Cased(std::string_view text, TEditCharCase charCase) {
   return cased.get();
 }
 
-// Four-byte UTF-8 sequences are the characters that take two UTF-16 code units.
-std::size_t Units(unsigned char lead) {
-  if ((lead & 0xC0) == 0x80) return 0;
-  return lead >= 0xF0 ? 2 : 1;
-}
-
-// The length in bytes of the longest start of `text` that fits into `room` code units.
+// The length in bytes of the longest start of `text` that fits into `room` code units; a CR whose
+// LF does not fit goes too.
 std::size_t FittingLength(std::string_view text, std::size_t room) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t added = Units(static_cast<unsigned char>(text[i]));
-    if (added == 0) continue;
-    if (units + added > room) {
-      // A CR whose LF does not fit goes too.
-      return i > 0 && text[i - 1] == '\r' && text[i] == '\n' ? i - 1 : i;
-    }
-    units += added;
-  }
-  return text.size();
+  const std::size_t length = Utf16FittingLength(text, room);
+  return PartsLineBreak(text, length) ? length - 1 : length;
 }
 
 }  // namespace
-
-std::size_t Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (char c : text) units += Units(static_cast<unsigned char>(c));
-  return units;
-}
 
 std::string AdmittedText(std::string_view typed, TEditCharCase charCase,
                          std::optional<std::size_t> room) {

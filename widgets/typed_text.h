@@ -15,9 +15,6 @@ struct TInputRules {
   TEditCharCase charCase = ecNormal;
 };
 
-// The number of UTF-16 code units of UTF-8 text.
-std::size_t Utf16Length(std::string_view text);
-
 // What goes in of text that the user types or pastes: in the letter case asked for, with CR LF
 // line breaks, and cut where it would take more than `room` code units (never inside a character
 // or a CR LF). No room given: no limit.

@@ -2,18 +2,8 @@
 
 #include <string_view>
 
+#include "components/text_encoding.h"
 #include "widgets/buffer_slices.h"
-
-namespace {
-
-// Four-byte UTF-8 sequences are the characters beyond the basic plane.
-std::size_t AstralInText(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += static_cast<unsigned char>(c) >= 0xF0;
-  return count;
-}
-
-}  // namespace
 
 TUtf16Count::TUtf16Count(GtkTextBuffer* buffer) : buffer_(buffer) {
   // After the insert, so that only what went in is counted; before a deletion, while the text is
@@ -22,7 +12,8 @@ TUtf16Count::TUtf16Count(GtkTextBuffer* buffer) : buffer_(buffer) {
       buffer, "insert-text",
       G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter*, gchar* text, gint length, gpointer self) {
         auto& count = *static_cast<TUtf16Count*>(self);
-        if (count.astral_) *count.astral_ += AstralInText({text, static_cast<std::size_t>(length)});
+        if (count.astral_)
+          *count.astral_ += CharactersBeyondBasicPlane({text, static_cast<std::size_t>(length)});
       }),
       this);
   g_signal_connect(
@@ -54,6 +45,6 @@ std::size_t TUtf16Count::Units() {
 std::size_t TUtf16Count::AstralIn(const GtkTextIter& start, const GtkTextIter& end) const {
   std::size_t count = 0;
   VisitBufferText(buffer_, start, end,
-                  [&](std::string_view slice) { count += AstralInText(slice); });
+                  [&](std::string_view slice) { count += CharactersBeyondBasicPlane(slice); });
   return count;
 }

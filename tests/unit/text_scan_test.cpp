@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "persistence/byte_scan.h"
-#include "persistence/text_encoding.h"
+#include "components/byte_scan.h"
+#include "components/line_breaks.h"
+#include "components/text_encoding.h"
 
 namespace {
 
@@ -89,4 +90,27 @@ TEST(TextScan, ConversionsGiveWhatGLibGivesForTheRepairedText) {
   std::string expected;
   for (int i = 0; i < 20; ++i) expected += i == 11 ? "\xEF\xBF\xBD" : "\xE5\x88\xB7";
   EXPECT_EQ(utf8, expected);
+}
+
+// What a length limit in UTF-16 code units lets in of a text the user types: never half a
+// character, never a CR without its LF.
+TEST(TextScan, TheStartThatFitsARoomOfUtf16Units) {
+  const struct {
+    const char* text;
+    std::size_t room;
+    std::size_t length;
+  } cases[] = {
+      {"abc", 2, 2},
+      {"abc", 5, 3},
+      {"a\xF0\x9F\x98\x80", 2, 1},  // the emoji takes two units
+      {"a\xF0\x9F\x98\x80", 3, 5},
+      {"\xC3\xA9\xE5\x88\xB7", 1, 2},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf16FittingLength(c.text, c.room), c.length) << c.text << " " << c.room;
+  EXPECT_EQ(CharactersBeyondBasicPlane("a\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80"), 2u);
+  EXPECT_TRUE(PartsLineBreak("a\r\nb", 2));
+  EXPECT_FALSE(PartsLineBreak("a\r\nb", 1));
+  EXPECT_FALSE(PartsLineBreak("a\r\nb", 3));
 }

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "components/line_breaks.h"
 #include "tests/window/main_window_fixture.h"
-#include "widgets/line_breaks.h"
 
 namespace {
 

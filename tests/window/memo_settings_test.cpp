@@ -1,11 +1,11 @@
 #include <X11/keysym.h>
 
+#include "components/line_breaks.h"
 #include "components/memo.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 #include "widgets/color_view.h"
 #include "widgets/gtk_edit_control.h"
-#include "widgets/line_breaks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "persistence/byte_scan.h"
+#include "components/byte_scan.h"
 
 #include <bit>
 

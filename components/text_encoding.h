@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The encodings that text takes inside a component stream. Text in the program is UTF-8.
+// The encodings that text takes: UTF-8 in the program, UTF-16 where the stream stores it or the
+// editor counts its length in code units, Windows-1252 for the stream's ANSI text.
 
 struct TUtf8Facts {
   std::size_t utf16Length;  // code units
@@ -23,6 +24,11 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text);
 // Appends UTF-16LE bytes (an even count) as UTF-8; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes);
 // Appends Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1
-// controls.
-// True when the bytes hold a CR or LF.
+// controls. True when the bytes hold a CR or LF.
 bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);
+
+// Of well-formed UTF-8, as a text buffer holds it: the characters that take two UTF-16 code units
+// (those beyond the basic plane), and the length in bytes of the longest start that takes at most
+// `room` code units, never cut inside a character.
+std::size_t CharactersBeyondBasicPlane(std::string_view text);
+std::size_t Utf16FittingLength(std::string_view text, std::size_t room);

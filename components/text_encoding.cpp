@@ -1,11 +1,20 @@
-#include "persistence/text_encoding.h"
+#include "components/text_encoding.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "persistence/block_transcode.h"
-#include "persistence/byte_scan.h"
-#include "persistence/little_endian.h"
+#include "components/block_transcode.h"
+#include "components/byte_scan.h"
+#include "components/little_endian.h"
+
+// Not GLib's converters, for two reasons. They refuse what the stream must take: g_convert from
+// "WINDOWS-1252" fails on the five bytes the code page leaves out (0x81, 0x8D, 0x8F, 0x90, 0x9D),
+// which Windows reads as the C1 controls of the same number, and g_utf8_to_utf16 and
+// g_utf16_to_utf8 fail on an ill-formed byte or an unpaired surrogate, where a stored line must
+// still come back with U+FFFD in its place. And they are slower: over 10 MB (bench/stream_bench:
+// Utf16FromUtf8, Utf8FromUtf16, Utf8FromWindows1252) g_utf8_to_utf16 takes about 20 times as long
+// for ASCII text and 5 times for Chinese, g_utf16_to_utf8 about 6 and 5 times, and g_convert from
+// Windows-1252 twice as long.
 
 namespace {
 
@@ -73,6 +82,13 @@ inline char* PutUtf8(char* out, char32_t c) {
     *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
+}
+
+// The UTF-16 code units of the character that `byte` starts in well-formed UTF-8: two for a
+// four-byte sequence, none for a continuation byte.
+std::size_t Utf16UnitsStartedBy(unsigned char byte) {
+  if (IsContinuation(byte)) return 0;
+  return byte >= 0xF0 ? 2 : 1;
 }
 
 // Windows-1252 at 0x80 to 0x9F.
@@ -189,4 +205,19 @@ bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
   return crOrLf;
+}
+
+std::size_t CharactersBeyondBasicPlane(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char byte : text) count += byte >= 0xF0;
+  return count;
+}
+
+std::size_t Utf16FittingLength(std::string_view text, std::size_t room) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    units += Utf16UnitsStartedBy(static_cast<unsigned char>(text[i]));
+    if (units > room) return i;
+  }
+  return text.size();
 }

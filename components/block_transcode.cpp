@@ -1,6 +1,6 @@
-#include "persistence/block_transcode.h"
+#include "components/block_transcode.h"
 
-#include "persistence/little_endian.h"
+#include "components/little_endian.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "widgets/line_breaks.h"
+#include "components/line_breaks.h"
 
 #include <cstring>
 
@@ -10,6 +10,18 @@ const char* Find(const char* from, const char* end, char c) {
 }
 
 }  // namespace
+
+std::size_t LineBreakCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = text.find(LineBreak); i != std::string_view::npos;
+       i = text.find(LineBreak, i + LineBreak.size()))
+    ++count;
+  return count;
+}
+
+bool PartsLineBreak(std::string_view text, std::size_t at) {
+  return at > 0 && at < text.size() && text[at - 1] == LineBreak[0] && text[at] == LineBreak[1];
+}
 
 // Every LF must follow a CR and every CR come before an LF: one memchr pass for each, which runs
 // through long stretches without line breaks at the speed of memory.
@@ -29,7 +41,7 @@ std::string WithCrLfLineBreaks(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
-      result += "\r\n";
+      result += LineBreak;
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
       result += c;
