@@ -6,16 +6,8 @@
 #include <optional>
 #include <vector>
 
-class TControl;
+#include "components/align_controls.h"
 
-// Places the visible children of `parent` in its client area, as their alignment says: top,
-// bottom, left and right ones in turn take their edge of the space left (in the order of their
-// positions along it), client ones take what remains, the others stay where they are. A control
-// aligned with margins keeps them free around itself; size constraints bind every control. The
-// bounds are set through SetBoundsByAlign, so the explicit bounds stay. `order` is the order of the
-// last alignment, updated here: two controls at the same place keep it, so a collapsed editor stays
-// left of its splitter.
-void AlignControls(TControl& parent, std::vector<TControl*>& order);
 
 // The screen side of a control that holds others (the window, a panel): each child widget sits at
 // its control's bounds, and a change of size aligns the children again.
@@ -31,8 +23,11 @@ class TAlignLayout : public Gtk::Widget {
   void Remove(Gtk::Widget& widget);
   // A popover shown over this layout; it stays parented here.
   void AddPopover(Gtk::Popover& popover);
-  // A child's bounds, alignment or visibility changed.
+  // The children are aligned again.
   void Realign();
+  // A setting of the child shown by `widget` changed: the children are aligned again if its
+  // placement did.
+  void ChildChanged(Gtk::Widget& widget);
   // A bar over the children (a splitter's prospective position), or none.
   void SetDragBar(std::optional<Gdk::Rectangle> bar);
   std::optional<Gdk::Rectangle> DragBar() const { return dragBar_; }
@@ -47,6 +42,8 @@ class TAlignLayout : public Gtk::Widget {
   struct TChild {
     TControl* control;
     Gtk::Widget* widget;
+    // As the children were last aligned for.
+    TPlacement placement;
   };
 
   void Place(const TChild& child);
@@ -59,5 +56,5 @@ class TAlignLayout : public Gtk::Widget {
   bool aligning_ = false;
 };
 
-// Has the layout that holds `widget`, if any, align its children again.
+// Tells the layout that holds `widget`, if any, that a setting of its control changed.
 void RealignParentOf(Gtk::Widget& widget);

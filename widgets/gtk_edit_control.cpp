@@ -306,22 +306,7 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
     css_->load_from_data(widgets.css);
     shownCss_ = std::move(widgets.css);
   }
-  const TMargins& margins = memo.Margins();
-  const TSizeConstraints& constraints = memo.Constraints();
-  const TPlacement placement{memo.Left(),
-                             memo.Top(),
-                             memo.Width(),
-                             memo.Height(),
-                             memo.Align(),
-                             memo.Visible(),
-                             memo.AlignWithMargins(),
-                             {margins.Left(), margins.Top(), margins.Right(), margins.Bottom()},
-                             {constraints.MinWidth(), constraints.MaxWidth(),
-                              constraints.MinHeight(), constraints.MaxHeight()}};
-  if (placement != placement_) {
-    placement_ = placement;
-    RealignParentOf(scroller_);
-  }
+  RealignParentOf(scroller_);
   Changed();
 }
 

@@ -4,7 +4,6 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,14 +48,6 @@ class TGtkEditControl : public TEditControl {
   std::function<void()> OnChange;
 
  private:
-  // What the parent's layout works from: a change has it align again.
-  struct TPlacement {
-    int left, top, width, height, align;
-    bool visible, alignWithMargins;
-    std::array<int, 4> margins, constraints;
-    bool operator==(const TPlacement&) const = default;
-  };
-
   void ConnectInput();
   // An insert is going in at `position`: it goes in as it is, or stopped and replaced.
   void Inserting(GtkTextIter& position, std::string_view text);
@@ -84,7 +75,6 @@ class TGtkEditControl : public TEditControl {
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";
-  TPlacement placement_{};
   TInputRules input_;
   TUtf16Count utf16Count_{Buffer()};
   TSoftBreakCount softBreaks_{Buffer()};

@@ -5,6 +5,7 @@
 #include <gtkmm/root.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "widgets/accessible.h"
 #include "widgets/align_layout.h"
@@ -59,20 +60,6 @@ class TSplitterWidget : public Gtk::Widget {
   int downX_ = 0;
 };
 
-// A control aligned with margins holds the room of its margins too, so that the splitter beside
-// it still finds it.
-bool Contains(const TControl& control, int x, int y) {
-  const bool withMargins = control.AlignWithMargins();
-  const int marginLeft = withMargins ? control.Margins().Left() : 0;
-  const int marginTop = withMargins ? control.Margins().Top() : 0;
-  const int marginRight = withMargins ? control.Margins().Right() : 0;
-  const int marginBottom = withMargins ? control.Margins().Bottom() : 0;
-  const int left = (control.Width() == 0 ? control.Left() - 1 : control.Left()) - marginLeft;
-  const int right = control.Left() + control.Width() + marginRight;
-  return x >= left && x < right && y >= control.Top() - marginTop &&
-         y < control.Top() + control.Height() + marginBottom;
-}
-
 }  // namespace
 
 TSplitter::TSplitter(TComponent* owner)
@@ -96,64 +83,38 @@ void TSplitter::ShowPosition() {
       GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, static_cast<double>(Left()), -1);
 }
 
-TControl* TSplitter::FindResizedControl() const {
-  if (!Parent()) return nullptr;
-  for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    TControl* sibling = Parent()->Controls(i);
-    if (sibling != this && sibling->Visible() && sibling->Enabled() &&
-        Contains(*sibling, Left() - 1, Top())) {
-      return sibling;
-    }
-  }
-  return nullptr;
-}
-
-int TSplitter::MaxSize(const TControl& resized) const {
-  int taken = 0;
-  for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    const TControl* sibling = Parent()->Controls(i);
-    if (sibling->Visible() && (sibling->Align() == alLeft || sibling->Align() == alRight)) {
-      taken += sibling->Width();
-    }
-  }
-  return Parent()->ClientWidth() - minSize_ - taken + resized.Width();
-}
-
 void TSplitter::MouseDown(int x) {
-  resized_ = FindResizedControl();
-  if (!resized_) return;
-  downX_ = x;
-  downSize_ = newSize_ = resized_->Width();
-  maxSize_ = MaxSize(*resized_);
+  drag_ = TSplitterDrag::Start(*this, x, minSize_);
+  if (!drag_) return;
   static_cast<TSplitterWidget&>(Widget()).WatchEsc();
   ShowBar();
 }
 
 void TSplitter::MouseMove(int x) {
-  if (!resized_) return;
-  newSize_ = std::max(minSize_, std::min(downSize_ + x - downX_, maxSize_));
-  if (autoSnap_ && newSize_ <= minSize_) newSize_ = 0;
+  if (!drag_) return;
+  drag_->MoveTo(x, autoSnap_);
   ShowBar();
 }
 
 void TSplitter::MouseUp() {
-  if (!resized_) return;
-  TControl* resized = std::exchange(resized_, nullptr);
+  if (!drag_) return;
+  const TSplitterDrag drag = *std::exchange(drag_, std::nullopt);
   ShowBar();
-  if (newSize_ != resized->Width()) resized->SetWidth(newSize_);
+  if (drag.NewSize() != drag.Resized().Width()) drag.Resized().SetWidth(drag.NewSize());
 }
 
 void TSplitter::CancelDrag() {
-  resized_ = nullptr;
+  drag_.reset();
   ShowBar();
 }
 
 void TSplitter::ShowBar() {
   auto* layout = dynamic_cast<TAlignLayout*>(Widget().get_parent());
   if (!layout) return;
-  if (!resized_) {
+  if (!drag_) {
     layout->SetDragBar(std::nullopt);
     return;
   }
-  layout->SetDragBar(Gdk::Rectangle(resized_->Left() + newSize_, Top(), Width(), Height()));
+  layout->SetDragBar(
+      Gdk::Rectangle(drag_->Resized().Left() + drag_->NewSize(), Top(), Width(), Height()));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "components/splitter_drag.h"
 #include "widgets/widget_control.h"
 
 // The divider at the right edge of a left-aligned control: dragging it sets that control's
@@ -26,28 +29,18 @@ class TSplitter : public TWidgetControl {
   void MouseUp();
   // Esc: the drag ends and the width stays.
   void CancelDrag();
-  bool Dragging() const { return resized_ != nullptr; }
+  bool Dragging() const { return drag_.has_value(); }
   // The width the control gets on release.
-  int NewSize() const { return newSize_; }
+  int NewSize() const { return drag_ ? drag_->NewSize() : 0; }
 
  protected:
   void SettingsChanged() override;
 
  private:
   void ShowPosition();
-  // The visible, enabled sibling that holds the point one pixel left of the splitter's top-left
-  // corner; one of width 0 counts as one pixel wide to its left.
-  TControl* FindResizedControl() const;
-  // The parent's client width less MinSize and the widths of the other left- and right-aligned
-  // controls.
-  int MaxSize(const TControl& resized) const;
   void ShowBar();
 
   int minSize_ = 30;
   bool autoSnap_ = true;
-  TControl* resized_ = nullptr;
-  int downX_ = 0;
-  int downSize_ = 0;
-  int maxSize_ = 0;
-  int newSize_ = 0;
+  std::optional<TSplitterDrag> drag_;
 };

@@ -6,8 +6,9 @@
 
 #include "components/control.h"
 
-// A control whose screen side is one GTK widget, owned here. A change of its bounds, alignment or
-// visibility has the layout that holds the widget align again.
+// A control whose screen side is one GTK widget, owned here. Each change of its settings goes to
+// the layout that holds the widget, as the memo's go through its edit control: the layout aligns
+// again when the control's placement changed.
 class TWidgetControl : public TControl {
  public:
   TWidgetControl(TComponent* owner, std::unique_ptr<Gtk::Widget> widget);

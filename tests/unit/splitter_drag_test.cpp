@@ -1,0 +1,101 @@
+#include "components/splitter_drag.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "components/align_controls.h"
+
+namespace {
+
+// The window's three controls in its 531 by 303 client area: the editor on the left, the
+// splitter at its right edge, the preview panel taking the rest.
+struct TSplitWindow {
+  TControl window{nullptr};
+  TControl splitter{nullptr};
+  TControl editor{nullptr};
+  TControl panel{nullptr};
+  std::vector<TControl*> order;
+
+  TSplitWindow() {
+    window.SetBounds(0, 0, 531, 303);
+    for (auto [control, align, left, width] : {std::tuple{&splitter, alLeft, 289, 3},
+                                               {&editor, alLeft, 0, 289},
+                                               {&panel, alClient, 292, 239}}) {
+      control->SetParent(&window);
+      control->SetAlign(align);
+      control->SetBounds(left, 0, width, 303);
+    }
+    Align();
+  }
+
+  void Align() { AlignControls(window, order); }
+
+  // A drag on the splitter by `moveBy` pixels; the editor's width it ends with, set and aligned
+  // as the window does on release.
+  int Drag(int moveBy) {
+    const int x = splitter.Left() + 1;
+    std::optional<TSplitterDrag> drag = TSplitterDrag::Start(splitter, x, 1);
+    if (!drag) return -1;
+    drag->MoveTo(x + moveBy, true);
+    drag->Resized().SetWidth(drag->NewSize());
+    Align();
+    return editor.Width();
+  }
+};
+
+TEST(SplitterDrag, SnapsToZeroStopsAtTheClientWidthLessFourAndDragsOutAgain) {
+  const struct {
+    int startWidth;
+    int moveBy;
+    int endWidth;
+  } drags[] = {
+      {289, -287, 2},    // above MinSize: kept
+      {289, -288, 0},    // at MinSize: snapped
+      {289, -1000, 0},   // past the left edge
+      {289, 1000, 527},  // the preview keeps one pixel
+      {0, 150, 150},     // a collapsed editor comes back
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.moveBy);
+    TSplitWindow w;
+    w.editor.SetWidth(d.startWidth);
+    w.Align();
+    ASSERT_EQ(w.splitter.Left(), d.startWidth);
+    EXPECT_EQ(w.Drag(d.moveBy), d.endWidth);
+    EXPECT_EQ(w.splitter.Left(), d.endWidth);
+    EXPECT_EQ(w.panel.Width(), 531 - 3 - d.endWidth);
+  }
+}
+
+TEST(SplitterDrag, WithoutSnappingTheWidthStopsAtMinSize) {
+  TSplitWindow w;
+  std::optional<TSplitterDrag> drag = TSplitterDrag::Start(w.splitter, 290, 30);
+  ASSERT_TRUE(drag);
+  EXPECT_EQ(&drag->Resized(), &w.editor);
+  drag->MoveTo(0, false);
+  EXPECT_EQ(drag->NewSize(), 30);
+  drag->MoveTo(0, true);
+  EXPECT_EQ(drag->NewSize(), 0);
+}
+
+TEST(SplitterDrag, FindsTheEditorAcrossItsMarginsButNoHiddenOrDisabledOne) {
+  TSplitWindow w;
+  w.editor.SetAlignWithMargins(true);
+  w.editor.Margins().SetRight(10);
+  w.Align();
+  ASSERT_EQ(w.splitter.Left(), 3 + 289 + 10);
+  std::optional<TSplitterDrag> drag = TSplitterDrag::Start(w.splitter, 303, 1);
+  ASSERT_TRUE(drag);
+  EXPECT_EQ(&drag->Resized(), &w.editor);
+
+  w.editor.SetEnabled(false);
+  EXPECT_FALSE(TSplitterDrag::Start(w.splitter, 303, 1));
+  w.editor.SetEnabled(true);
+  w.editor.SetVisible(false);  // where it stood, not aligned away
+  EXPECT_FALSE(TSplitterDrag::Start(w.splitter, 303, 1));
+}
+
+}  // namespace
