@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,6 +48,18 @@ TEST_F(EditorStateFileTest, ReplacesAnOlderFileAndKeepsItsPermissions) {
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+TEST_F(EditorStateFileTest, ANewFileTakesTheUmaskAndTheUmaskStays) {
+  for (auto [mask, mode] : {std::pair{mode_t{022}, fs::perms{0644}},
+                            {mode_t{077}, fs::perms{0600}},
+                            {mode_t{002}, fs::perms{0664}}}) {
+    fs::remove(path);
+    const mode_t old = ::umask(mask);
+    WriteEditorStateFile(path, *window.memo);
+    EXPECT_EQ(::umask(old), mask);
+    EXPECT_EQ(fs::status(path).permissions(), mode) << std::oct << mask;
+  }
 }
 
 struct CreateFailure {
