@@ -47,10 +47,6 @@ void TForm1::CreateComponents() {
   SetBounds(0, 0, 531, 303);
   SetCaption("Form1");
   SetColor(clBtnFace);
-  Font().SetName("Tahoma");
-  Font().SetHeight(-11);
-  Font().SetCharset(DEFAULT_CHARSET);
-  Font().SetColor(clWindowText);
 
   Splitter1 = new TSplitter(this);
   Splitter1->SetName("Splitter1");
@@ -71,7 +67,6 @@ void TForm1::CreateComponents() {
   Panel1->SetParent(this);
   Panel1->SetBounds(292, 0, 239, 303);
   Panel1->SetAlign(alClient);
-  Panel1->SetCaption("Panel1");
   Panel1->SetTabOrder(1);
 
   WebBrowser1 = new TWebBrowser(this);

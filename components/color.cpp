@@ -61,4 +61,4 @@ constexpr TIdentMapEntry ColorNames[] = {
 
 }  // namespace
 
-const TTypeInfo ColorType{"TColor", {}, ColorNames};
+const TTypeInfo ColorType{.names = ColorNames};

@@ -71,12 +71,12 @@ const TDefinedProperty ControlDefined[] = {
        }
        return false;
      },
+     // Nothing here places a control's children by the size it was designed at: a stored design
+     // size is read and dropped.
      TPairAccess{[](const TPersistent& o) {
                    return std::pair{AsControl(o).ClientWidth(), AsControl(o).ClientHeight()};
                  },
-                 [](TPersistent& o, std::pair<int, int> size) {
-                   static_cast<TControl&>(o).SetDesignSize(size);
-                 }}},
+                 [](TPersistent&, std::pair<int, int>) {}}},
 };
 
 TPersistent& MarginsOf(TPersistent& o) {
@@ -109,14 +109,14 @@ const TPropertyInfo ControlRows[] = {
 
 }  // namespace
 
-const TTypeInfo AlignType{"TAlign", AlignIdentifiers};
-const TTypeInfo AnchorsType{"TAnchors", AnchorIdentifiers};
-const TTypeInfo BiDiModeType{"TBiDiMode", BiDiModeIdentifiers};
-const TTypeInfo HelpTypeType{"THelpType", HelpTypeIdentifiers};
-const TTypeInfo DragKindType{"TDragKind", DragKindIdentifiers};
-const TTypeInfo DragModeType{"TDragMode", DragModeIdentifiers};
-const TTypeInfo CursorType{"TCursor", {}, CursorNames, -32768, 32767};
-const TTypeInfo TabOrderType{"TTabOrder", {}, {}, -1, 32767};
+const TTypeInfo AlignType{AlignIdentifiers};
+const TTypeInfo AnchorsType{AnchorIdentifiers};
+const TTypeInfo BiDiModeType{BiDiModeIdentifiers};
+const TTypeInfo HelpTypeType{HelpTypeIdentifiers};
+const TTypeInfo DragKindType{DragKindIdentifiers};
+const TTypeInfo DragModeType{DragModeIdentifiers};
+const TTypeInfo CursorType{.names = CursorNames, .min = -32768, .max = 32767};
+const TTypeInfo TabOrderType{.min = -1, .max = 32767};
 
 const TPropertyTable ControlProperties{ControlRows, &ComponentProperties};
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "components/color.h"
@@ -167,11 +166,9 @@ class TControl : public TComponent {
   int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int value);
 
-  // Design-surface values that a component stream may carry.
+  // A design-surface value that a component stream may carry.
   bool IsControl() const { return isControl_; }
   void SetIsControl(bool value) { isControl_ = value; }
-  std::pair<int, int> DesignSize() const { return designSize_; }
-  void SetDesignSize(std::pair<int, int> size) { designSize_ = size; }
 
   void GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) override;
   const TPropertyTable& PublishedProperties() const override;
@@ -240,5 +237,4 @@ class TControl : public TComponent {
   int helpContext_ = 0;
   int tabOrder_ = -1;
   bool isControl_ = false;
-  std::pair<int, int> designSize_{0, 0};
 };

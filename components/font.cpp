@@ -43,9 +43,9 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
-const TTypeInfo FontCharsetType{"TFontCharset", {}, CharsetNames, 0, 255};
-const TTypeInfo FontPitchType{"TFontPitch", PitchIdentifiers};
-const TTypeInfo FontStylesType{"TFontStyles", StyleIdentifiers};
+const TTypeInfo FontCharsetType{.names = CharsetNames, .min = 0, .max = 255};
+const TTypeInfo FontPitchType{PitchIdentifiers};
+const TTypeInfo FontStylesType{StyleIdentifiers};
 
 namespace {
 

@@ -17,14 +17,14 @@ constexpr std::string_view ScrollStyleIdentifiers[] = {"ssNone", "ssHorizontal",
 
 }  // namespace
 
-const TTypeInfo AlignmentType{"TAlignment", AlignmentIdentifiers};
-const TTypeInfo BevelCutType{"TBevelCut", BevelCutIdentifiers};
-const TTypeInfo BevelEdgesType{"TBevelEdges", BevelEdgeIdentifiers};
-const TTypeInfo BevelKindType{"TBevelKind", BevelKindIdentifiers};
-const TTypeInfo BorderStyleType{"TBorderStyle", BorderStyleIdentifiers};
-const TTypeInfo EditCharCaseType{"TEditCharCase", EditCharCaseIdentifiers};
-const TTypeInfo ImeModeType{"TImeMode", ImeModeIdentifiers};
-const TTypeInfo ScrollStyleType{"TScrollStyle", ScrollStyleIdentifiers};
+const TTypeInfo AlignmentType{AlignmentIdentifiers};
+const TTypeInfo BevelCutType{BevelCutIdentifiers};
+const TTypeInfo BevelEdgesType{BevelEdgeIdentifiers};
+const TTypeInfo BevelKindType{BevelKindIdentifiers};
+const TTypeInfo BorderStyleType{BorderStyleIdentifiers};
+const TTypeInfo EditCharCaseType{EditCharCaseIdentifiers};
+const TTypeInfo ImeModeType{ImeModeIdentifiers};
+const TTypeInfo ScrollStyleType{ScrollStyleIdentifiers};
 
 namespace {
 

@@ -20,7 +20,7 @@ void TMenuItem::Click() {
   if (OnClick) OnClick();
 }
 
-const TTypeInfo ShortCutType{"TShortCut", {}, {}, 0, 65535};
+const TTypeInfo ShortCutType{.min = 0, .max = 65535};
 
 namespace {
 

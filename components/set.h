@@ -19,13 +19,8 @@ class TSet {
 
   constexpr std::uint32_t Bits() const { return bits_; }
   constexpr bool Contains(E member) const { return (bits_ & Bit(member)) != 0; }
-  constexpr bool Empty() const { return bits_ == 0; }
   constexpr TSet& Include(E member) {
     bits_ |= Bit(member);
-    return *this;
-  }
-  constexpr TSet& Exclude(E member) {
-    bits_ &= ~Bit(member);
     return *this;
   }
   constexpr bool operator==(const TSet&) const = default;

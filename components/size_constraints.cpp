@@ -1,9 +1,6 @@
 #include "components/size_constraints.h"
 
-#include <limits>
-
-const TTypeInfo ConstraintSizeType{
-    "TConstraintSize", {}, {}, 0, std::numeric_limits<std::int32_t>::max()};
+const TTypeInfo ConstraintSizeType{.min = 0};
 
 namespace {
 

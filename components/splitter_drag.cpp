@@ -58,7 +58,7 @@ TSplitterDrag::TSplitterDrag(TControl& resized, int x, int minSize, int maxSize)
       maxSize_(maxSize),
       newSize_(resized.Width()) {}
 
-void TSplitterDrag::MoveTo(int x, bool autoSnap) {
+void TSplitterDrag::MoveTo(int x) {
   newSize_ = std::max(minSize_, std::min(downSize_ + x - downX_, maxSize_));
-  if (autoSnap && newSize_ <= minSize_) newSize_ = 0;
+  if (newSize_ <= minSize_) newSize_ = 0;
 }

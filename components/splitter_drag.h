@@ -16,9 +16,9 @@ class TSplitterDrag {
   // left- and right-aligned controls.
   static std::optional<TSplitterDrag> Start(const TControl& splitter, int x, int minSize);
 
-  // The pointer is at `x`: the width follows it within the range, and becomes 0 at or below
-  // `minSize` when `autoSnap`.
-  void MoveTo(int x, bool autoSnap);
+  // The pointer is at `x`: the width follows it within the range, and snaps to 0 at or below
+  // `minSize` (the splitter's AutoSnap, always on here).
+  void MoveTo(int x);
 
   TControl& Resized() const { return *resized_; }
   // The width the control gets when the button comes up.

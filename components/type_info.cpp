@@ -26,5 +26,5 @@ constexpr std::string_view BooleanIdentifiers[] = {"False", "True"};
 
 }  // namespace
 
-const TTypeInfo IntegerType{"Integer"};
-const TTypeInfo BooleanType{"Boolean", BooleanIdentifiers};
+const TTypeInfo IntegerType{};
+const TTypeInfo BooleanType{BooleanIdentifiers};

@@ -16,7 +16,6 @@ struct TIdentMapEntry {
 // enumeration (or of a set's element type) in ordinal order, the named values of an integer type,
 // and the range of an integer type.
 struct TTypeInfo {
-  std::string_view name;
   std::span<const std::string_view> identifiers = {};
   std::span<const TIdentMapEntry> names = {};
   std::int64_t min = std::numeric_limits<std::int32_t>::min();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "widgets/align_layout.h"
 #include "widgets/widget_control.h"
 
@@ -15,12 +13,6 @@ class TPanel : public TWidgetControl {
   // Its children's widgets go here.
   TAlignLayout& Layout();
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& caption) { caption_ = caption; }
-
  protected:
   void SettingsChanged() override;
-
- private:
-  std::string caption_;
 };

@@ -92,7 +92,7 @@ void TSplitter::MouseDown(int x) {
 
 void TSplitter::MouseMove(int x) {
   if (!drag_) return;
-  drag_->MoveTo(x, autoSnap_);
+  drag_->MoveTo(x);
   ShowBar();
 }
 

@@ -20,8 +20,6 @@ class TSplitter : public TWidgetControl {
     minSize_ = minSize;
     ShowPosition();
   }
-  bool AutoSnap() const { return autoSnap_; }
-  void SetAutoSnap(bool autoSnap) { autoSnap_ = autoSnap; }
 
   // The drag, with the pointer's x in the parent's client coordinates.
   void MouseDown(int x);
@@ -30,8 +28,6 @@ class TSplitter : public TWidgetControl {
   // Esc: the drag ends and the width stays.
   void CancelDrag();
   bool Dragging() const { return drag_.has_value(); }
-  // The width the control gets on release.
-  int NewSize() const { return drag_ ? drag_->NewSize() : 0; }
 
  protected:
   void SettingsChanged() override;
@@ -41,6 +37,5 @@ class TSplitter : public TWidgetControl {
   void ShowBar();
 
   int minSize_ = 30;
-  bool autoSnap_ = true;
   std::optional<TSplitterDrag> drag_;
 };

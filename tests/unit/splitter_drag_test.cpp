@@ -39,7 +39,7 @@ struct TSplitWindow {
     const int x = splitter.Left() + 1;
     std::optional<TSplitterDrag> drag = TSplitterDrag::Start(splitter, x, 1);
     if (!drag) return -1;
-    drag->MoveTo(x + moveBy, true);
+    drag->MoveTo(x + moveBy);
     drag->Resized().SetWidth(drag->NewSize());
     Align();
     return editor.Width();
@@ -70,14 +70,14 @@ TEST(SplitterDrag, SnapsToZeroStopsAtTheClientWidthLessFourAndDragsOutAgain) {
   }
 }
 
-TEST(SplitterDrag, WithoutSnappingTheWidthStopsAtMinSize) {
+TEST(SplitterDrag, AWidthJustAboveMinSizeIsKept) {
   TSplitWindow w;
   std::optional<TSplitterDrag> drag = TSplitterDrag::Start(w.splitter, 290, 30);
   ASSERT_TRUE(drag);
   EXPECT_EQ(&drag->Resized(), &w.editor);
-  drag->MoveTo(0, false);
-  EXPECT_EQ(drag->NewSize(), 30);
-  drag->MoveTo(0, true);
+  drag->MoveTo(290 - 289 + 31);
+  EXPECT_EQ(drag->NewSize(), 31);
+  drag->MoveTo(290 - 289 + 30);
   EXPECT_EQ(drag->NewSize(), 0);
 }
 
