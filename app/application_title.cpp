@@ -1,8 +1,7 @@
 #include "app/application_title.h"
 
 #include <glib.h>
-
-#include <memory>
+#include <glibmm/utility.h>
 
 #include "persistence/file_system.h"
 
@@ -13,9 +12,9 @@ std::string TitleFromExecutablePath(std::string_view path) {
   const char* second = g_utf8_find_next_char(name.data(), name.data() + name.size());
   if (!second) return std::string(name);
   const auto firstLength = static_cast<std::size_t>(second - name.data());
-  std::unique_ptr<char, decltype(&g_free)> rest(
-      g_utf8_strdown(second, static_cast<gssize>(name.size() - firstLength)), g_free);
-  return std::string(name.substr(0, firstLength)) + rest.get();
+  return std::string(name.substr(0, firstLength)) +
+         Glib::convert_return_gchar_ptr_to_stdstring(
+             g_utf8_strdown(second, static_cast<gssize>(name.size() - firstLength)));
 }
 
 const std::string& ApplicationTitle() {

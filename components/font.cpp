@@ -1,5 +1,6 @@
 #include "components/font.h"
 
+#include "components/mul_div.h"
 #include "components/screen.h"
 
 namespace {
@@ -28,18 +29,6 @@ constexpr TIdentMapEntry CharsetNames[] = {
 constexpr std::string_view PitchIdentifiers[] = {"fpDefault", "fpVariable", "fpFixed"};
 constexpr std::string_view StyleIdentifiers[] = {"fsBold", "fsItalic", "fsUnderline",
                                                  "fsStrikeOut"};
-
-// a * b / c rounded to nearest, halves away from zero.
-int MulDiv(int a, int b, int c) {
-  long long n = static_cast<long long>(a) * b;
-  long long d = c;
-  if (d < 0) {
-    n = -n;
-    d = -d;
-  }
-  long long q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
-  return static_cast<int>(q);
-}
 
 }  // namespace
 

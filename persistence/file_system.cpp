@@ -1,41 +1,31 @@
 #include "persistence/file_system.h"
 
 #include <sys/auxv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <system_error>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view Executable = "/proc/self/exe";
 // What the system appends to the link of an executable removed or replaced while it runs.
 constexpr std::string_view DeletedMark = " (deleted)";
 
-// The link's text, or nothing when it cannot be read.
-std::string ReadExecutableLink() {
-  // readlink does not say whether it cut the result, so grow the buffer until it fits.
-  std::vector<char> buffer(4096);
-  for (;;) {
-    ssize_t length = readlink(Executable.data(), buffer.data(), buffer.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 // The file that runs has no name left: an update or a rebuild put another in its place.
 bool ExecutableIsGone() {
-  struct stat status {};
-  return stat(Executable.data(), &status) == 0 && status.st_nlink == 0;
+  std::error_code error;
+  return fs::hard_link_count(Executable, error) == 0;
 }
 
 }  // namespace
 
 // The executable's own folder and name even when the system cannot give them as they are.
 std::string ExecutablePath() {
-  std::string path = ReadExecutableLink();
+  std::error_code error;
+  std::string path = fs::read_symlink(Executable, error).string();
   if (path.empty()) {
     // A path longer than the system takes whole cannot be read from the link. The name the
     // program was started by leads there from the working folder, which the program never
@@ -48,6 +38,9 @@ std::string ExecutablePath() {
   return path;
 }
 
+// Not std::filesystem's replace_extension, which takes a hidden file's name (a dot first and no
+// other) for one without an extension: here the extension starts at the name's last dot, whatever
+// comes before it.
 std::string ReplaceExtension(std::string_view fileName, std::string_view newExtension) {
   // The slash ends the search, so a dot in a folder's name is never taken for the extension.
   std::size_t delimiter = fileName.find_last_of("./");
@@ -60,6 +53,7 @@ std::string ReplaceExtension(std::string_view fileName, std::string_view newExte
 }
 
 bool IsExistingFile(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return fs::exists(status) && !fs::is_directory(status);
 }

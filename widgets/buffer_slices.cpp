@@ -1,6 +1,6 @@
 #include "widgets/buffer_slices.h"
 
-#include <memory>
+#include <glibmm/utility.h>
 
 namespace {
 
@@ -17,8 +17,8 @@ void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter
     gtk_text_iter_forward_chars(&sliceEnd, SliceChars);
     if (!gtk_text_iter_starts_line(&sliceEnd)) gtk_text_iter_forward_line(&sliceEnd);
     if (gtk_text_iter_compare(&sliceEnd, &end) > 0) sliceEnd = end;
-    const std::unique_ptr<char, decltype(&g_free)> slice(
-        gtk_text_buffer_get_text(buffer, &start, &sliceEnd, TRUE), g_free);
+    const auto slice =
+        Glib::make_unique_ptr_gfree(gtk_text_buffer_get_text(buffer, &start, &sliceEnd, TRUE));
     visit(slice.get());
     start = sliceEnd;
   }

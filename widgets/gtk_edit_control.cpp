@@ -1,11 +1,10 @@
 #include "widgets/gtk_edit_control.h"
 
 #include <glibmm/exceptionhandler.h>
+#include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gestureclick.h>
-
-#include <memory>
 
 #include "components/line_breaks.h"
 #include "components/memo.h"
@@ -24,9 +23,8 @@ namespace {
 constexpr std::size_t HeldBytes = 64 * 1024;
 
 std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter* start, const GtkTextIter* end) {
-  std::unique_ptr<char, decltype(&g_free)> text(gtk_text_buffer_get_text(buffer, start, end, TRUE),
-                                                g_free);
-  return text.get();
+  return Glib::convert_return_gchar_ptr_to_stdstring(
+      gtk_text_buffer_get_text(buffer, start, end, TRUE));
 }
 
 // The key's level-0 symbol, so that Shift+1 is the 1 key with Shift rather than "!".

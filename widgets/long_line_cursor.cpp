@@ -1,7 +1,8 @@
 #include "widgets/long_line_cursor.h"
 
+#include <glibmm/utility.h>
+
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ void StepInLine(GtkTextIter* iter, bool forward) {
     gtk_text_iter_forward_chars(&to, Reach);
     if (gtk_text_iter_compare(&to, &lineEnd) > 0) to = lineEnd;
   }
-  const std::unique_ptr<char, decltype(&g_free)> text(gtk_text_iter_get_slice(&from, &to), g_free);
+  const auto text = Glib::make_unique_ptr_gfree(gtk_text_iter_get_slice(&from, &to));
   const int chars = gtk_text_iter_get_offset(&to) - gtk_text_iter_get_offset(&from);
   std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
   pango_get_log_attrs(text.get(), -1, -1, pango_language_get_default(), attrs.data(), chars + 1);

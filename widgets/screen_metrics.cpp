@@ -10,23 +10,17 @@
 
 TScreenRect VirtualScreen(Gdk::Display& display) {
   auto monitors = display.get_monitors();
-  int left = 0, top = 0, right = 0, bottom = 0;
+  Gdk::Rectangle bounds;
   for (guint i = 0; i < monitors->get_n_items(); ++i) {
     auto monitor = std::dynamic_pointer_cast<Gdk::Monitor>(monitors->get_object(i));
     Gdk::Rectangle area;
     monitor->get_geometry(area);
-    const int areaRight = area.get_x() + area.get_width();
-    const int areaBottom = area.get_y() + area.get_height();
-    if (i == 0) {
-      left = area.get_x(), top = area.get_y(), right = areaRight, bottom = areaBottom;
-      continue;
-    }
-    left = std::min(left, area.get_x());
-    top = std::min(top, area.get_y());
-    right = std::max(right, areaRight);
-    bottom = std::max(bottom, areaBottom);
+    if (i == 0)
+      bounds = area;
+    else
+      bounds.join(area);
   }
-  return {left, top, right - left, bottom - top};
+  return {bounds.get_x(), bounds.get_y(), bounds.get_width(), bounds.get_height()};
 }
 
 int DisplayPixelsPerInch() {

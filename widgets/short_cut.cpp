@@ -1,8 +1,7 @@
 #include "widgets/short_cut.h"
 
+#include <glibmm/utility.h>
 #include <gtk/gtk.h>
-
-#include <memory>
 
 namespace {
 
@@ -54,9 +53,8 @@ std::string AcceleratorOf(int shortCut) {
     for (const TModifier& modifier : Modifiers) {
       if (shortCut & modifier.bit) mask |= modifier.mask;
     }
-    std::unique_ptr<char, decltype(&g_free)> name(
-        gtk_accelerator_name(keyval, static_cast<GdkModifierType>(mask)), g_free);
-    return name.get();
+    return Glib::convert_return_gchar_ptr_to_stdstring(
+        gtk_accelerator_name(keyval, static_cast<GdkModifierType>(mask)));
   }
   return {};
 }

@@ -1,8 +1,7 @@
 #include "widgets/typed_text.h"
 
 #include <glib.h>
-
-#include <memory>
+#include <glibmm/utility.h>
 
 #include "components/line_breaks.h"
 #include "components/text_encoding.h"
@@ -12,11 +11,9 @@ namespace {
 std::string Cased(std::string_view text, TEditCharCase charCase) {
   if (charCase == ecNormal) return std::string(text);
   const auto length = static_cast<gssize>(text.size());
-  std::unique_ptr<char, decltype(&g_free)> cased(charCase == ecUpperCase
-                                                     ? g_utf8_strup(text.data(), length)
-                                                     : g_utf8_strdown(text.data(), length),
-                                                 g_free);
-  return cased.get();
+  return Glib::convert_return_gchar_ptr_to_stdstring(charCase == ecUpperCase
+                                                         ? g_utf8_strup(text.data(), length)
+                                                         : g_utf8_strdown(text.data(), length));
 }
 
 // The length in bytes of the longest start of `text` that fits into `room` code units; a CR whose

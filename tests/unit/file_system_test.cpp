@@ -21,6 +21,7 @@ TEST(ReplaceExtension, ReplacesOnlyTheLastComponentsExtension) {
       {"/opt/tools.old/brambleby", "/opt/tools.old/brambleby.dat"},
       {"/opt/tools.old/", "/opt/tools.old/.dat"},
       {"editor", "editor.dat"},
+      {"/opt/tools/.editor", "/opt/tools/.dat"},
       {"", ".dat"},
   };
   for (const auto& c : cases) {

@@ -24,7 +24,8 @@ bool OwnMenuShown(Gtk::Widget& view) {
 }
 
 Gtk::Widget* FindLabel(Gtk::Widget& widget, const Glib::ustring& text) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget);
+      label && label->get_text().raw() == text.raw()) {
     return label;
   }
   for (Gtk::Widget* child = widget.get_first_child(); child; child = child->get_next_sibling()) {
