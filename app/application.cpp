@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/application_quit.h"
 #include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
@@ -48,6 +49,13 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
   application.add_window(form->Window());
+  // GTK would wait for the last window; the main window's close ends the program.
+  form->Window().signal_close_request().connect(
+      [&application, &window = form->Window()] {
+        QuitApplication(application, &window);
+        return false;
+      },
+      true);
   form->Show();
   return form;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/Unit1.h"
+#include "app/application_quit.h"
 #include "app/application_title.h"
 #include "app/error_box.h"
 #include "persistence/rescue_file.h"
@@ -99,5 +100,6 @@ void TSessionEnd::End(int status) {
     std::fflush(nullptr);
     _exit(exitStatus_);
   }
-  application_.quit();
+  TForm1* form = mainForm_();
+  QuitApplication(application_, form ? &form->Window() : nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string_view>
 
@@ -50,6 +51,31 @@ TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsTheP
       },
       5s));
 }
+
+// A page's print dialog waits for its answer in a loop of its own; every way out ends the program
+// all the same.
+class PrintDialogWayOutTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PrintDialogWayOutTest, EndsTheProgramWithTheEditorWritten) {
+  TProgramCopy program;
+  constexpr std::string_view lines[] = {"<script>print()</script>"};
+  const std::string stored = StateFileOfLines(lines);
+  WriteAll(program.StateFile(), stored);
+  ASSERT_TRUE(program.Start());
+  program.PressKey(XK_F5);
+  ASSERT_TRUE(program.WaitForBox());
+
+  if (GetParam()) {
+    program.RequestClose();
+  } else {
+    program.Signal(SIGTERM);
+  }
+  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, PrintDialogWayOutTest, ::testing::Bool(),
+                         [](const auto& close) { return close.param ? "Close" : "Sigterm"; });
 
 // Every page comes from memory: the engine keeps no cache and no site data of its own. (The
 // graphics driver keeps its compiled shaders, as for every program that draws with it.)
