@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/application_quit.h"
 #include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
@@ -48,6 +49,13 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
   application.add_window(form->Window());
+  // GTK would wait for the last window; the main window's close ends the program.
+  form->Window().signal_close_request().connect(
+      [&application, &window = form->Window()] {
+        QuitApplication(application, &window);
+        return false;
+      },
+      true);
   form->Show();
   return form;
 }
@@ -56,20 +64,18 @@ int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
   HandleCommandLine(*application);
   std::unique_ptr<TForm1> form;
-  const TSessionEnd sessionEnd(*application, MainForm);
-  int exitCode = 0;
+  TSessionEnd sessionEnd(*application, MainForm);
   application->signal_activate().connect([&] {
     try {
       form = ShowMainWindow(*application);
       form->StateFile().Start();
     } catch (...) {
       form.reset();
+      sessionEnd.Fail(1);
       ShowStartupErrorBox(std::current_exception());
-      exitCode = 1;
     }
   });
   const int status = application->run(argc, argv);
   form.reset();
-  if (exitCode != 0) return exitCode;
   return sessionEnd.ExitStatus() != 0 ? sessionEnd.ExitStatus() : status;
 }

@@ -9,6 +9,7 @@
 #include "persistence/file_errors.h"
 #include "persistence/file_place.h"
 #include "persistence/file_stream.h"
+#include "persistence/locked_file.h"
 #include "persistence/regular_file.h"
 #include "persistence/replacement_file.h"
 #include "persistence/temporary_file.h"
@@ -43,6 +44,13 @@ bool LinkAside(const TFilePlace& original, const TFilePlace& backup) {
   return false;
 }
 
+// Whether `place` still names the file whose status is `info`.
+bool StillNamed(const TFilePlace& place, const struct stat& info) {
+  struct stat named {};
+  return ::fstatat(place.folder.Get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+}
+
 void CopyAside(TFileStream& original, const struct stat& info, const std::string& originalPath,
                const std::string& backup) {
   ReplaceFile(backup, CopyMode(info), [&](TStream& copy) {
@@ -72,9 +80,11 @@ void BackUpFile(const std::string& original, const std::string& backup) {
   if (file.error == EACCES) return MoveAside(from, to, backup);
   if (file.error != 0) throw OpenFileError(original, file.error);
   // Held shared meanwhile: no copy writes the original, and none takes the link for a stray.
-  if (::flock(file.handle.Get(), LOCK_SH | LOCK_NB) != 0) throw OpenFileError(original, errno);
+  if (!LockFile(file.handle.Get(), LOCK_SH)) throw OpenFileError(original, errno);
   struct stat info {};
   if (::fstat(file.handle.Get(), &info) != 0) throw OpenFileError(original, errno);
+  // Another copy's write has put its own file in the original's place: nothing is left to keep.
+  if (!StillNamed(from, info)) return;
   if (LinkAside(from, to)) return;
   TFileStream stream(std::move(file.handle));
   CopyAside(stream, info, original, backup);

@@ -28,3 +28,10 @@ TOpenedFile OpenLockedFile(int folderFd, const std::string& name, int flags, int
   std::this_thread::sleep_for(WaitForAnotherCopy);
   return OpenAndLock(folderFd, name, flags, lock);
 }
+
+bool LockFile(int fd, int lock) {
+  if (::flock(fd, lock | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  std::this_thread::sleep_for(WaitForAnotherCopy);
+  return ::flock(fd, lock | LOCK_NB) == 0;
+}

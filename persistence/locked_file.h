@@ -10,3 +10,8 @@
 // the file opened anew: that write may have put a new file in its place. The error is
 // EWOULDBLOCK when the lock is still held then.
 TOpenedFile OpenLockedFile(int folderFd, const std::string& name, int flags, int lock);
+
+// Takes `lock` on the open file `fd`, waiting once for a held lock as OpenLockedFile does; false,
+// with errno set (EWOULDBLOCK when the lock is still held then). Another copy's write may have put
+// a new file in the place of this one meanwhile.
+bool LockFile(int fd, int lock);

@@ -192,6 +192,36 @@ TEST_F(EditorStateFileTest, BackUpKeepsTheFileBesideItself) {
   EXPECT_EQ((Entries()), (std::vector<std::string>{"brambleby.dat", "brambleby.dat.bak"}));
 }
 
+// Another copy that writes the file meanwhile is waited for. Its write may have put a file of its
+// own in the place of the one that could not be read: that is nothing to keep, and the copy that
+// could not read the file either has kept it already.
+TEST_F(EditorStateFileTest, BackUpWaitsForAnotherCopysWriteAndKeepsOnlyTheFileThatWasThere) {
+  struct TCase {
+    const char* name;
+    bool replaced;
+    const char* kept;
+  };
+  for (const TCase& c : {TCase{"its write failed", false, "unreadable"},
+                         TCase{"its write replaced the file", true, "older copy"}}) {
+    SCOPED_TRACE(c.name);
+    WriteAll(path, "unreadable");
+    WriteAll(path + ".bak", "older copy");
+    const int writer = ::open(path.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (c.replaced) {
+        WriteAll(path + ".new", "the other copy's");
+        fs::rename(path + ".new", path);
+      }
+      ::close(writer);
+    });
+    EXPECT_NO_THROW(BackUpEditorStateFile(path));
+    other.join();
+    EXPECT_EQ(ReadAll(path + ".bak"), c.kept);
+  }
+}
+
 TEST(EditorStateFilePath, IsTheExecutablesPathWithDat) {
   if (::access(fs::canonical("/proc/self/exe").parent_path().c_str(), W_OK | X_OK) != 0)
     GTEST_SKIP() << "the tests' folder may not be written: their state file is the user's";

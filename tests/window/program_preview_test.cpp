@@ -4,32 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
+#include "tests/window/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr char PageProcessName[] = "WebKitWebProces";
-
-// Waits until `done` holds; false if it does not within `deadline`, which only stops a hang.
-template <class TDone>
-bool WaitUntil(TDone done, std::chrono::milliseconds deadline = 30s) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsThePagesProcess) {
   TProgramCopy program;
@@ -39,14 +27,14 @@ TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsTheP
   ASSERT_TRUE(program.Start());
   std::vector<pid_t> pages;
   ASSERT_TRUE(WaitUntil([&] {
-    pages = DescendantProcesses(program.Pid(), PageProcessName);
+    pages = PageProcesses(program.Pid());
     return !pages.empty();
   }));
   const long before = ProcessorTime(pages);
   program.PressKey(XK_F5);
   // Half a second of computing: the page's loop runs, in whichever process it went to.
   ASSERT_TRUE(WaitUntil([&] {
-    for (pid_t page : DescendantProcesses(program.Pid(), PageProcessName))
+    for (pid_t page : PageProcesses(program.Pid()))
       if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
   }));
@@ -63,6 +51,31 @@ TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsTheP
       },
       5s));
 }
+
+// A page's print dialog waits for its answer in a loop of its own; every way out ends the program
+// all the same.
+class PrintDialogWayOutTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PrintDialogWayOutTest, EndsTheProgramWithTheEditorWritten) {
+  TProgramCopy program;
+  constexpr std::string_view lines[] = {"<script>print()</script>"};
+  const std::string stored = StateFileOfLines(lines);
+  WriteAll(program.StateFile(), stored);
+  ASSERT_TRUE(program.Start());
+  program.PressKey(XK_F5);
+  ASSERT_TRUE(program.WaitForBox());
+
+  if (GetParam()) {
+    program.RequestClose();
+  } else {
+    program.Signal(SIGTERM);
+  }
+  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(ReadAll(program.StateFile()), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, PrintDialogWayOutTest, ::testing::Bool(),
+                         [](const auto& close) { return close.param ? "Close" : "Sigterm"; });
 
 // Every page comes from memory: the engine keeps no cache and no site data of its own. (The
 // graphics driver keeps its compiled shaders, as for every program that draws with it.)
