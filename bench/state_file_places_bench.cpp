@@ -28,7 +28,7 @@ struct TWorld {
     WriteAll(big.path, std::string(BackupBytes, 'x'));
     for (int i = 0; i < OtherFiles; ++i)
       WriteAll(crowded.folder / ("other-" + std::to_string(i) + ".html"), "<p>");
-    window.SetLines({TemplateLines[0], TemplateLines[1], TemplateLines[2]});
+    window.SetLines({DefaultPageTemplate[0], DefaultPageTemplate[1], DefaultPageTemplate[2]});
     WriteEditorStateFile(empty.path, *window.memo);
     bytes = ReadAll(empty.path);
   }

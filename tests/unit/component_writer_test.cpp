@@ -34,7 +34,7 @@ TEST(ComponentWriter, EditorWithoutTextIs246Bytes) {
 TEST(ComponentWriter, EditorWithTheDefaultPageTemplate) {
   EditorWindow window;
   window.memo->Lines().Clear();
-  for (std::string_view line : TemplateLines) window.memo->Lines().Add(line);
+  for (std::string_view line : DefaultPageTemplate) window.memo->Lines().Add(line);
   EXPECT_EQ(WriteFile(*window.memo), TemplateStateFile());
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/form1_design.h"
 #include "components/form.h"
 #include "components/memo.h"
 #include "components/memory_edit_control.h"
@@ -35,29 +38,13 @@ struct EditorWindow {
 
   explicit EditorWindow(int pixelsPerInch = 96) {
     Screen().SetPixelsPerInch(pixelsPerInch);
-    form.SetName("Form1");
-    form.Font().SetName("Tahoma");
-    form.Font().SetHeight(-11);
-    form.SetColor(clBtnFace);
+    DesignForm1(form);
     memo = new TMemo(&form, control);
-    memo->SetName("Memo1");
-    memo->SetParent(&form);
+    DesignControl(*memo, form, Memo1Design);
     popupMenu = new TPopupMenu(&form);
-    popupMenu->SetName("PopupMenu1");
     item = new TMenuItem(&form);
-    item->SetName("N1");
-    item->SetCaption("刷新");
-    item->SetShortCut(116);
-    popupMenu->Add(*item);
-    memo->SetBounds(0, 0, 289, 303);
-    memo->SetAlign(alLeft);
-    memo->Lines().Add("Memo1");
-    memo->SetPopupMenu(popupMenu);
-    memo->SetTabOrder(0);
-    memo->SetScrollBars(ssBoth);
-    memo->Font().SetName("Verdana");
-    memo->Font().SetSize(10);
-    memo->Font().SetColor(clMaroon);
+    DesignEditorAndMenu(*memo, *popupMenu, *item);
+    GiveEditorItsLook(*memo);
   }
   ~EditorWindow() { Screen().SetPixelsPerInch(96); }
 
@@ -100,12 +87,12 @@ inline std::string MemoHeader(std::size_t size) {
                 static_cast<int>((size >> 16) & 0xFF), static_cast<int>(size >> 24)});
 }
 
-// The default page template, line by line.
-inline constexpr std::string_view TemplateLines[] = {
-    "<html>",         "<head>",     "<title></title>", "<script type=\"text/javascript\">",
-    "alert(\"Hi\");", "</script>",  "</head>",         "<body>",
-    "Brambleby<hr/>", "Edit -> F5", "</body>",         "</html>",
-};
+// The template as the editor holds it.
+inline std::string TemplateText() {
+  std::string text;
+  for (std::string_view line : DefaultPageTemplate) (text += line) += "\r\n";
+  return text;
+}
 
 // The whole state file of the editor holding `lines`, 289 by 303 at 96 pixels per inch: each line
 // must be ASCII and shorter than 256 bytes, so that each takes tag 0x06.
@@ -116,7 +103,8 @@ inline std::string StateFileOfLines(std::span<const std::string_view> lines) {
   return MemoHeader(stream.size()) + stream;
 }
 
-// The whole state file of the editor holding the template.
+// The whole state file of the editor holding the template, as a stored file keeps it.
 inline std::string TemplateStateFile() {
-  return StateFileOfLines(TemplateLines);
+  std::ifstream in(BRAMBLEBY_TEST_DATA "/seeds/template.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -37,7 +37,7 @@ std::vector<TCase> Cases() {
       {"the editor as the window builds it", [](EditorWindow&) {}},
       {"the template",
        [](EditorWindow& w) {
-         w.SetLines({TemplateLines[0], TemplateLines[1]});
+         w.SetLines({DefaultPageTemplate[0], DefaultPageTemplate[1]});
        }},
       {"text typed without a final line break, outside ASCII",
        [](EditorWindow& w) { w.memo->SetText("刷新\r\ncafé\r\n\r\nno break"); }},

@@ -5,15 +5,11 @@
 
 #include "app/main_form.h"
 #include "components/screen.h"
+#include "tests/unit/editor_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/font_view.h"
 
 namespace {
-
-constexpr char TemplateText[] =
-    "<html>\r\n<head>\r\n<title></title>\r\n<script type=\"text/javascript\">\r\n"
-    "alert(\"Hi\");\r\n</script>\r\n</head>\r\n<body>\r\nBrambleby<hr/>\r\nEdit -> F5\r\n"
-    "</body>\r\n</html>\r\n";
 
 Gdk::RGBA TextColor(Gtk::TextView& view) {
   return view.get_style_context()->get_color();
@@ -24,7 +20,7 @@ Gdk::RGBA TextColor(Gtk::TextView& view) {
 TEST_F(MainWindowTest, FirstStartShowsTheTemplateInDarkRedVerdanaWithBothBars) {
   EXPECT_EQ(Form().Caption(), "编辑代码后用 F5 刷新显示");
   EXPECT_EQ(Form().Window().get_title(), "编辑代码后用 F5 刷新显示");
-  EXPECT_EQ(Form().Memo1->Text(), TemplateText);
+  EXPECT_EQ(Form().Memo1->Text(), TemplateText());
   EXPECT_EQ(Form().Memo1->Lines().Count(), 12);
 
   const Pango::FontDescription font = Editor().get_pango_context()->get_font_description();

@@ -55,12 +55,6 @@ std::string StoredText(const fs::path& path) {
   return stored.memo->Text();
 }
 
-std::string TemplateText() {
-  std::string text;
-  for (std::string_view line : TemplateLines) text += std::string(line) + "\r\n";
-  return text;
-}
-
 // The template with "typed" where the cursor stands at first, at its end; the text comes back
 // line by line, each with its line break.
 const std::string TypedAfterTheTemplate = TemplateText() + "typed\r\n";
