@@ -432,11 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"inherited child not owned",
                      WithChild(Bytes({0xF1}) + Name("TMenuItem") + Name("N9") + Bytes({0, 0})),
                      "EReadError", "Ancestor for 'N9' not found"}),
-    [](const auto& test) {
-      std::string name;
-      for (char c : std::string(test.param.what)) name += std::isalnum(c) ? c : '_';
-      return name;
-    });
+    CaseName);
 
 TEST(ComponentReader, ALinesRecordThatFailsPartWayKeepsTheLinesSoFar) {
   EditorWindow window;

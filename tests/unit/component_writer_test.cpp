@@ -84,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLinesCase{"LF after a line break", "a\r\n\nb", Bytes({0x06, 1, 'a', 0x06, 2, '\n', 'b'})},
         TLinesCase{"ill-formed UTF-8 stored as U+FFFD", "a\xFF",
                    Bytes({0x12, 0x02, 0, 0, 0, 'a', 0, 0xFD, 0xFF})}),
-    [](const auto& test) {
-      std::string name;
-      for (char c : std::string(test.param.what)) name += std::isalnum(c) ? c : '_';
-      return name;
-    });
+    CaseName);
 
 TEST(ComponentWriter, ExplicitHeightAfterAHeightChangeByAlignment) {
   EditorWindow window;

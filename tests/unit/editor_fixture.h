@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -20,6 +21,14 @@ inline std::string Bytes(std::initializer_list<int> bytes) {
   for (int b : bytes) out += static_cast<char>(b);
   return out;
 }
+
+// The name of a case of a table of GoogleTest's for what it tests: its `what`, with every character
+// but letters and digits made "_".
+inline constexpr auto CaseName = [](const auto& test) {
+  std::string name;
+  for (char c : std::string(test.param.what)) name += std::isalnum(c) ? c : '_';
+  return name;
+};
 
 // A name string: its length byte and its bytes.
 inline std::string Name(std::string_view name) {

@@ -3,19 +3,13 @@
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
 #include "persistence/memory_stream.h"
+#include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
 
-class EditControlTest : public ::testing::Test {
- protected:
-  // Shown once, as the window shows the memo when it places it.
-  EditControlTest() { control.ShowSettings(memo); }
-
-  TGtkEditControl control;
-  TMemo memo{nullptr, control};
-};
+class EditControlTest : public TEditControlFixture {};
 
 }  // namespace
 
@@ -32,7 +26,7 @@ TEST_F(EditControlTest, EveryLineBreakThatComesInBecomesCrLf) {
     SCOPED_TRACE(c.inserted);
     // As pasted at the cursor, and as set by the program.
     control.SetText("");
-    control.View().get_buffer()->insert_interactive_at_cursor(c.inserted);
+    Type(c.inserted);
     EXPECT_EQ(control.Text(), c.held);
     control.SetText(c.inserted);
     EXPECT_EQ(control.Text(), c.held);

@@ -1,8 +1,6 @@
 #include <X11/keysym.h>
 #include <gtkmm/scrollbar.h>
 
-#include <cmath>
-
 #include "app/main_form.h"
 #include "components/screen.h"
 #include "tests/unit/editor_fixture.h"
@@ -82,11 +80,14 @@ TEST(MainWindowScaling, AtAnotherResolutionTheFontsAndTheLayoutFollowTheScreen) 
 
   EXPECT_EQ(form->Font().Height(), -14);  // -11 at 96
   EXPECT_EQ(form->Memo1->Font().Height(), -17);
-  // Everything grows by the height of a line of the window's font over the designed 13.
-  const double factor = TextHeight(form->Font()) / 13.0;
-  EXPECT_EQ(form->Width(), std::lround(531 * factor));
-  EXPECT_EQ(form->Memo1->Width(), std::lround(289 * factor));
-  EXPECT_EQ(form->Splitter1->Left(), form->Memo1->Width());
-  EXPECT_EQ(form->Panel1->Left(), form->Memo1->Width() + form->Splitter1->Width());
-  EXPECT_EQ(form->Panel1->Width(), form->Width() - form->Panel1->Left());
+  // Everything grows by the height of a line of the window's font over the designed 13: 17 for
+  // Tahoma at 14 pixels, as for the DejaVu Sans that stands in for it where it is missing.
+  ASSERT_EQ(TextHeight(form->Font()), 17);
+  EXPECT_EQ(form->Width(), 694);  // 531 * 17 / 13, rounded
+  EXPECT_EQ(form->Height(), 396);
+  EXPECT_EQ(form->Memo1->Width(), 378);
+  EXPECT_EQ(form->Splitter1->Left(), 378);
+  EXPECT_EQ(form->Splitter1->Width(), 4);
+  EXPECT_EQ(form->Panel1->Left(), 382);
+  EXPECT_EQ(form->Panel1->Width(), 694 - 382);
 }

@@ -2,6 +2,7 @@
 
 #include "components/line_breaks.h"
 #include "components/memo.h"
+#include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 #include "widgets/color_view.h"
@@ -9,18 +10,7 @@
 
 namespace {
 
-// The editor's control without a window: what the user types is an interactive insert.
-class MemoSettingsTest : public ::testing::Test {
- protected:
-  MemoSettingsTest() { control.ShowSettings(memo); }
-
-  void Type(const std::string& text) {
-    control.View().get_buffer()->insert_interactive_at_cursor(text);
-  }
-
-  TGtkEditControl control;
-  TMemo memo{nullptr, control};
-};
+class MemoSettingsTest : public TEditControlFixture {};
 
 }  // namespace
 
