@@ -9,29 +9,22 @@
 #include <fcntl.h>
 #include <gdkmm/frameclock.h>
 #include <glibmm/dispatcher.h>
-#include <glibmm/main.h>
-#include <gtkmm/application.h>
 #include <unistd.h>
 
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/main_form.h"
+#include "bench/bench_window.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
 #include "persistence/editor_state_file.h"
 #include "tests/window/x_input.h"
-#include "tests/window/xvfb_display.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int LineCount = 100000;
 
@@ -41,54 +34,29 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void RunPending() {
-  auto context = Glib::MainContext::get_default();
-  while (context->pending()) context->iteration(false);
-}
-
-// Runs the loop, blocking between events, until `done` holds.
-template <class Done>
-void IterateUntil(Done done) {
-  auto context = Glib::MainContext::get_default();
-  while (!done()) context->iteration(true);
-}
-
 // The shown main window, its state file in a folder of its own, the editor holding the text and
 // the keyboard focus.
 struct TWorld {
   TWorld() {
-    StartXvfbIfNoDisplay();
-    application = Gtk::Application::create("org.brambleby.BackgroundWriteBench",
-                                           Gio::Application::Flags::NON_UNIQUE);
-    application->register_application();
-    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    path = (folder / "brambleby.dat").string();
-    form = CreateMainForm([this] { return path; });
-    form->Show();
-    form->Memo1->SetText(EditorText(LineCount));
-    IterateUntil([this] { return form->Window().get_mapped(); });
-    FocusWindow(form->Window());
-    IterateUntil([this] { return form->Window().is_active(); });
+    form.Memo1->SetText(EditorText(LineCount));
+    IterateUntil([this] { return form.Window().get_mapped(); });
+    FocusWindow(form.Window());
+    IterateUntil([this] { return form.Window().is_active(); });
     RunPending();
-    WriteEditorStateFile(path, *form->Memo1);
+    WriteEditorStateFile(path, *form.Memo1);
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    g_signal_connect(form->EditControl().View().get_buffer()->gobj(), "changed",
+    g_signal_connect(form.EditControl().View().get_buffer()->gobj(), "changed",
                      G_CALLBACK(+[](GtkTextBuffer*, gpointer world) {
                        static_cast<TWorld*>(world)->changed = true;
                      }),
                      this);
-    g_signal_connect(form->Window().get_frame_clock()->gobj(), "after-paint",
+    g_signal_connect(form.Window().get_frame_clock()->gobj(), "after-paint",
                      G_CALLBACK(+[](GdkFrameClock*, gpointer world) {
                        auto* self = static_cast<TWorld*>(world);
                        if (self->changed) self->painted = true;
                      }),
                      this);
-  }
-  ~TWorld() {
-    form.reset();
-    fs::remove_all(folder);
   }
 
   // The main thread's seconds for one background write of the editor, from its start until its
@@ -97,8 +65,8 @@ struct TWorld {
     double spent = 0;
     wall.push_back(Seconds([&] {
       const double start = ThreadSeconds();
-      form->StateFile().WriteInBackground();
-      IterateUntil([this] { return !form->StateFile().Writing(); });
+      form.StateFile().WriteInBackground();
+      IterateUntil([this] { return !form.StateFile().Writing(); });
       spent = ThreadSeconds() - start;
     }));
     return spent;
@@ -106,7 +74,7 @@ struct TWorld {
 
   // The same for a bare thread that writes and flushes the file's bytes.
   double PlainThreadWrite() {
-    const std::string plain = (folder / "plain.dat").string();
+    const std::string plain = (window.Folder() / "plain.dat").string();
     bool ended = false;
     Glib::Dispatcher done;
     done.connect([&ended] { ended = true; });
@@ -129,15 +97,14 @@ struct TWorld {
     changed = false;
     painted = false;
     return Seconds([&] {
-      FakeKey(form->Window(), key, {});
+      FakeKey(form.Window(), key, {});
       IterateUntil([this] { return painted; });
     });
   }
 
-  Glib::RefPtr<Gtk::Application> application;
-  fs::path folder;
-  std::string path;
-  std::unique_ptr<TForm1> form;
+  TBenchWindow window;
+  TForm1& form = window.Form();
+  const std::string& path = window.StatePath();
   std::string bytes;
   bool changed = false;
   bool painted = false;
@@ -166,10 +133,10 @@ void BM_KeystrokeWhileABackgroundWriteRuns(benchmark::State& state) {
   RunInterleaved(
       state,
       [&] {
-        world.form->StateFile().WriteInBackground();
+        world.form.StateFile().WriteInBackground();
         const double seconds = world.Keystroke(XK_a);
-        if (!world.form->StateFile().Writing()) ++writesDoneFirst;
-        IterateUntil([&world] { return !world.form->StateFile().Writing(); });
+        if (!world.form.StateFile().Writing()) ++writesDoneFirst;
+        IterateUntil([&world] { return !world.form.StateFile().Writing(); });
         return seconds;
       },
       [&] { return world.Keystroke(XK_BackSpace); });

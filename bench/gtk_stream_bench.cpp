@@ -31,9 +31,6 @@ void GtkRead(benchmark::State& state, bool chinese) {
   ReadFigure(state, control, StreamBenchText(chinese));
 }
 
-BENCHMARK_CAPTURE(GtkWrite, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GtkRead, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GtkWrite, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GtkRead, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool Registered = RegisterStreamFigures("Gtk", GtkWrite, GtkRead);
 
 }  // namespace

@@ -3,8 +3,6 @@
 // same key in a plain text view holding the same text; and the keys that move along one long line
 // and type on it.
 #include <benchmark/benchmark.h>
-#include <glibmm/main.h>
-#include <gtkmm/application.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
@@ -12,37 +10,14 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "app/main_form.h"
+#include "bench/bench_window.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
 #include "tests/window/x_input.h"
-#include "tests/window/xvfb_display.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-void RunPending() {
-  auto context = Glib::MainContext::get_default();
-  while (context->pending()) context->iteration(false);
-}
-
-// Iterates the loop until `done`, or fails after a minute.
-template <class TDone>
-void RunUntil(TDone done) {
-  auto context = Glib::MainContext::get_default();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("no answer in a minute");
-    context->iteration(true);
-  }
-}
 
 // A text view in a window, and the keys pressed in it.
 class TKeyTarget {
@@ -68,7 +43,7 @@ class TKeyTarget {
     gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
     FocusWindow(window_);
     view_.grab_focus();
-    RunUntil([&] { return window_.is_active() && view_.has_focus(); });
+    IterateUntil([&] { return window_.is_active() && view_.has_focus(); });
     RunPending();
   }
 
@@ -84,7 +59,7 @@ class TKeyTarget {
                          this);
     const double seconds = Seconds([&] {
       FakeKey(window_, keysym, {});
-      RunUntil([&] { return painted_; });
+      IterateUntil([&] { return painted_; });
     });
     g_signal_handler_disconnect(gdk_surface_get_frame_clock(window_.get_surface()->gobj()), paint);
     return seconds;
@@ -124,37 +99,20 @@ class TPlainWindow {
   TKeyTarget keys_{window_, view_};
 };
 
-// The shown main window, its state file in a folder of its own under $TMPDIR, and the floor.
+// The shown main window and the floor.
 struct TWorld {
-  TWorld() {
-    StartXvfbIfNoDisplay();
-    application = Gtk::Application::create("org.brambleby.KeystrokeBench",
-                                           Gio::Application::Flags::NON_UNIQUE);
-    application->register_application();
-    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    form = CreateMainForm([this] { return (folder / "brambleby.dat").string(); });
-    form->Show();
-    plain = std::make_unique<TPlainWindow>();
-    RunPending();
-  }
-  ~TWorld() {
-    plain.reset();
-    form.reset();
-    fs::remove_all(folder);
-  }
+  TWorld() { RunPending(); }
 
   // Both hold `text`, laid out.
   void SetText(const std::string& text) {
-    form->Memo1->SetText(text);
-    plain->SetText(text);
+    form.Memo1->SetText(text);
+    plain.SetText(text);
     RunPending();
   }
 
-  Glib::RefPtr<Gtk::Application> application;
-  fs::path folder;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TPlainWindow> plain;
+  TBenchWindow window;
+  TForm1& form = window.Form();
+  TPlainWindow plain;
 };
 
 TWorld& World() {
@@ -163,13 +121,13 @@ TWorld& World() {
 }
 
 TKeyTarget& EditorKeys() {
-  static TKeyTarget keys(World().form->Window(), World().form->EditControl().View());
+  static TKeyTarget keys(World().form.Window(), World().form.EditControl().View());
   return keys;
 }
 
 void BM_Typing(benchmark::State& state, int maxLength) {
   TWorld& world = World();
-  world.form->Memo1->SetMaxLength(maxLength);
+  world.form.Memo1->SetMaxLength(maxLength);
   world.SetText(EditorText(100000));
   RunInterleaved(
       state,
@@ -178,10 +136,10 @@ void BM_Typing(benchmark::State& state, int maxLength) {
         return EditorKeys().Press(XK_a);
       },
       [&] {
-        world.plain->Keys().PlaceCursor(0);
-        return world.plain->Keys().Press(XK_a);
+        world.plain.Keys().PlaceCursor(0);
+        return world.plain.Keys().Press(XK_a);
       });
-  world.form->Memo1->SetMaxLength(0);
+  world.form.Memo1->SetMaxLength(0);
 }
 
 // Minified script, as it is pasted in: one line of `length` bytes.
@@ -208,8 +166,8 @@ constexpr TLineKey LineKeys[] = {{"Left", XK_Left, 2}, {"Right", XK_Right, 1}, {
 void BM_LongLine(benchmark::State& state, int length, TLineKey key, bool withFloor) {
   TWorld& world = World();
   const std::string text = LongLine(length);
-  world.form->Memo1->SetText(text);
-  if (withFloor) world.plain->SetText(text);
+  world.form.Memo1->SetText(text);
+  if (withFloor) world.plain.SetText(text);
   RunPending();
   const int offset = key.from * length / 2;
   auto press = [&](TKeyTarget& target) {
@@ -217,7 +175,7 @@ void BM_LongLine(benchmark::State& state, int length, TLineKey key, bool withFlo
     return target.Press(key.keysym);
   };
   std::function<double()> floor;
-  if (withFloor) floor = [&] { return press(world.plain->Keys()); };
+  if (withFloor) floor = [&] { return press(world.plain.Keys()); };
   RunInterleaved(
       state, [&] { return press(EditorKeys()); }, floor);
 }

@@ -2,15 +2,12 @@
 // same bytes in the same web view, the two interleaved. Runs on the display it finds, or on its own
 // virtual one.
 #include <benchmark/benchmark.h>
-#include <glibmm/main.h>
 
 #include <string>
 
-#include "app/application.h"
-#include "app/main_form.h"
+#include "bench/bench_window.h"
 #include "bench/interleaved.h"
 #include "tests/window/page_scripts.h"
-#include "tests/window/xvfb_display.h"
 
 namespace {
 
@@ -27,10 +24,6 @@ std::string PageOfSize(std::size_t size) {
 class TRefreshRig {
  public:
   TRefreshRig() {
-    StartXvfbIfNoDisplay();
-    application_ = CreateApplication();
-    application_->register_application();
-    form_ = ShowMainWindow(*application_);
     g_signal_connect(View(), "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer finished) {
                        if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(finished);
@@ -39,14 +32,11 @@ class TRefreshRig {
     WaitForLoad(0);
   }
 
-  TForm1& Form() { return *form_; }
+  TForm1& Form() { return window_.Form(); }
 
   // Lets the editor finish laying out a new text first: a user refreshes a text on screen.
-  void Settle() {
-    auto context = Glib::MainContext::get_default();
-    while (context->pending()) context->iteration(false);
-  }
-  WebKitWebView* View() { return form_->WebBrowser1->View(); }
+  void Settle() { RunPending(); }
+  WebKitWebView* View() { return Form().WebBrowser1->View(); }
 
   // Runs `load` and returns the seconds until the load it starts has finished.
   template <class TLoad>
@@ -60,12 +50,10 @@ class TRefreshRig {
 
  private:
   void WaitForLoad(int before) {
-    auto context = Glib::MainContext::get_default();
-    while (finished_ == before) context->iteration(true);
+    IterateUntil([&] { return finished_ != before; });
   }
 
-  Glib::RefPtr<Gtk::Application> application_;
-  std::unique_ptr<TForm1> form_;
+  TBenchWindow window_;
   int finished_ = 0;
 };
 
@@ -122,10 +110,12 @@ int main(int argc, char** argv) {
       const std::string name = std::string(scrolled ? "N1ClickScrolled/" : "N1Click/") + size.name;
       auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), BM_N1Click, size.bytes, scrolled)
                             ->UseManualTime()
-                            ->Unit(benchmark::kMillisecond)
-                            ->MinTime(2);
+                            ->Unit(benchmark::kMillisecond);
       // A load of many seconds is still taken a few times, so that its median means something.
-      if (size.bytes >= (10 << 20)) benchmark->Iterations(5);
+      if (size.bytes >= (10 << 20))
+        benchmark->Iterations(5);
+      else
+        benchmark->MinTime(2);
     }
   }
   benchmark::Initialize(&argc, argv);

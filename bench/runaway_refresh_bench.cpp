@@ -7,11 +7,9 @@
 
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_form.h"
+#include "bench/bench_window.h"
 #include "bench/interleaved.h"
 #include "tests/window/process_tree.h"
-#include "tests/window/xvfb_display.h"
 
 namespace {
 
@@ -22,10 +20,6 @@ constexpr char NewPage[] = "<p>new</p>";
 class TRunawayRig {
  public:
   TRunawayRig() {
-    StartXvfbIfNoDisplay();
-    application_ = CreateApplication();
-    application_->register_application();
-    form_ = ShowMainWindow(*application_);
     g_signal_connect(View(), "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer rig) {
                        auto* self = static_cast<TRunawayRig*>(rig);
@@ -53,28 +47,26 @@ class TRunawayRig {
 
   // The seconds from the refresh to the new page's load-finished.
   double TimeRefresh() {
-    form_->Memo1->SetText(NewPage);
+    form_.Memo1->SetText(NewPage);
     Settle();
     const int finished = finished_;
     return Seconds([&] {
-      form_->N1Click(form_->N1);
+      form_.N1Click(form_.N1);
       Iterate([&] { return finished_ > finished; });
     });
   }
 
  private:
-  WebKitWebView* View() { return form_->WebBrowser1->View(); }
+  WebKitWebView* View() { return form_.WebBrowser1->View(); }
 
   void Refresh(const char* text) {
-    form_->Memo1->SetText(text);
+    form_.Memo1->SetText(text);
     Settle();
-    form_->N1Click(form_->N1);
+    form_.N1Click(form_.N1);
   }
 
   // A user refreshes a text on screen: the editor has laid it out.
-  static void Settle() {
-    Iterate([] { return !Glib::MainContext::get_default()->pending(); });
-  }
+  static void Settle() { RunPending(); }
 
   template <class TDone>
   static void Iterate(TDone done) {
@@ -82,8 +74,8 @@ class TRunawayRig {
     while (!done()) context->iteration(false);
   }
 
-  Glib::RefPtr<Gtk::Application> application_;
-  std::unique_ptr<TForm1> form_;
+  TBenchWindow window_;
+  TForm1& form_ = window_.Form();
   int committed_ = 0;
   int finished_ = 0;
 };

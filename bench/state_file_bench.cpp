@@ -5,23 +5,19 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
-#include <glibmm/main.h>
-#include <gtkmm/application.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "bench/bench_window.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
 #include "components/exception.h"
 #include "persistence/editor_state_file.h"
-#include "tests/window/xvfb_display.h"
 
 namespace {
 
@@ -36,40 +32,21 @@ std::string ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void RunPending() {
-  auto context = Glib::MainContext::get_default();
-  while (context->pending()) context->iteration(false);
-}
-
 // The shown main window, its state file in a folder of its own under $TMPDIR, the editor holding
 // the text.
 struct TWorld {
   TWorld() {
-    StartXvfbIfNoDisplay();
-    application = Gtk::Application::create("org.brambleby.StateFileBench",
-                                           Gio::Application::Flags::NON_UNIQUE);
-    application->register_application();
-    std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    path = (folder / "brambleby.dat").string();
-    form = CreateMainForm([this] { return path; });
-    form->Show();
-    RunPending();
-    form->Memo1->SetText(text);
-    WriteEditorStateFile(path, *form->Memo1);
+    form.Memo1->SetText(text);
+    WriteEditorStateFile(path, *form.Memo1);
     bytes = ReadAll(path);
   }
-  ~TWorld() {
-    form.reset();
-    fs::remove_all(folder);
-  }
 
-  GtkTextBuffer* Buffer() { return gtk_text_view_get_buffer(form->EditControl().View().gobj()); }
+  GtkTextBuffer* Buffer() { return gtk_text_view_get_buffer(form.EditControl().View().gobj()); }
 
-  Glib::RefPtr<Gtk::Application> application;
-  fs::path folder;
-  std::string path;
-  std::unique_ptr<TForm1> form;
+  TBenchWindow window;
+  TForm1& form = window.Form();
+  const fs::path& folder = window.Folder();
+  const std::string& path = window.StatePath();
   const std::string text = EditorText(LineCount);
   std::string bytes;
 };
@@ -104,7 +81,7 @@ double WriteAndFsync(const std::string& path, const std::string& bytes, bool rep
 // add, which the close must pay too.
 void BM_Close(benchmark::State& state) {
   TWorld& world = World();
-  world.form->Memo1->SetText(world.text);
+  world.form.Memo1->SetText(world.text);
   const std::string plain = (world.folder / "plain.dat").string();
   const std::string replaced = (world.folder / "replaced.dat").string();
   std::vector<double> bareReplaces;
@@ -112,7 +89,7 @@ void BM_Close(benchmark::State& state) {
       state,
       [&] {
         TCloseAction action = caHide;
-        const double seconds = Seconds([&] { world.form->FormClose(world.form.get(), action); });
+        const double seconds = Seconds([&] { world.form.FormClose(&world.form, action); });
         bareReplaces.push_back(WriteAndFsync(replaced, world.bytes, true));
         return seconds;
       },
@@ -129,14 +106,14 @@ void BM_Start(benchmark::State& state) {
     RunInterleaved(
         state,
         [&] {
-          world.form->Memo1->SetText(StartLine);
+          world.form.Memo1->SetText(StartLine);
           const double seconds =
-              Seconds([&] { ReadEditorStateFile(world.path, *world.form->Memo1); });
-          whole = whole && world.form->Memo1->Text() == world.text;
+              Seconds([&] { ReadEditorStateFile(world.path, *world.form.Memo1); });
+          whole = whole && world.form.Memo1->Text() == world.text;
           return seconds;
         },
         [&] {
-          world.form->Memo1->SetText(StartLine);
+          world.form.Memo1->SetText(StartLine);
           return Seconds([&] {
             gtk_text_buffer_set_text(world.Buffer(), world.text.data(),
                                      static_cast<int>(world.text.size()));

@@ -82,10 +82,7 @@ void Read(benchmark::State& state, bool chinese) {
   ReadFigure(state, control, StreamBenchText(chinese));
 }
 
-BENCHMARK_CAPTURE(Write, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Read, ascii, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Write, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Read, chinese, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool Registered = RegisterStreamFigures("", Write, Read);
 
 }  // namespace
 

@@ -87,3 +87,15 @@ void ReadFigure(benchmark::State& state, TEditControl& control, const std::strin
   if (!whole) state.SkipWithError("the lines did not come back");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+bool RegisterStreamFigures(const std::string& prefix, TStreamFigure write, TStreamFigure read) {
+  for (const bool chinese : {false, true}) {
+    const std::string text = chinese ? "/chinese" : "/ascii";
+    for (const auto& [name, figure] : {std::pair{"Write", write}, {"Read", read}}) {
+      benchmark::RegisterBenchmark((prefix + name + text).c_str(), figure, chinese)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}

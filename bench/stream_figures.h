@@ -17,3 +17,8 @@ std::string StreamBenchText(bool chinese);
 void WriteFigure(benchmark::State& state, TEditControl& control, const std::string& text);
 // Reads the stream of `text` onto an editor over `control` that holds one line, as at a start.
 void ReadFigure(benchmark::State& state, TEditControl& control, const std::string& text);
+
+// Registers `write` and `read` for the ASCII text and then for the Chinese one, as
+// "<prefix>Write/ascii", "<prefix>Read/ascii", ...; true, for a constant to keep.
+using TStreamFigure = void (*)(benchmark::State& state, bool chinese);
+bool RegisterStreamFigures(const std::string& prefix, TStreamFigure write, TStreamFigure read);
