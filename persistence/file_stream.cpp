@@ -20,11 +20,13 @@ TFileHandle OpenForReading(const std::string& path) {
 
 TFileStream::TFileStream(const std::string& path) : handle_(OpenForReading(path)) {}
 
-std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
+// Moves `count` bytes by `transfer` (read or write) as far as the file goes: a call the system cuts
+// short or breaks off for a signal is taken up again.
+template <class TBytes, class TTransfer>
+std::int64_t TFileStream::Transfer(TBytes* buffer, std::int64_t count, TTransfer transfer) {
   std::int64_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(handle_.Get(), static_cast<char*>(buffer) + done,
-                       static_cast<std::size_t>(count - done));
+    ssize_t n = transfer(handle_.Get(), buffer + done, static_cast<std::size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) lastError_ = errno;
     if (n <= 0) break;
@@ -33,17 +35,12 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
   return done;
 }
 
+std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
+  return Transfer(static_cast<char*>(buffer), count, ::read);
+}
+
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(handle_.Get(), static_cast<const char*>(buffer) + done,
-                        static_cast<std::size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) lastError_ = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
+  return Transfer(static_cast<const char*>(buffer), count, ::write);
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {

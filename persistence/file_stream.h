@@ -24,6 +24,9 @@ class TFileStream : public TStream {
   int LastError() const { return lastError_; }
 
  private:
+  template <class TBytes, class TTransfer>
+  std::int64_t Transfer(TBytes* buffer, std::int64_t count, TTransfer transfer);
+
   TFileHandle handle_;
   int lastError_ = 0;
 };

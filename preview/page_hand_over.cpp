@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char HandOverKey[] = "brambleby-page-hand-over";
-
 // How long, in milliseconds, a process may take to answer after a page before it is ended. One that
 // is free answers within a few milliseconds, after a 10 MB page within a tenth of a second; a fresh
 // process starts in about a third of a second, so that the new page still starts within a second
@@ -23,15 +21,6 @@ struct TPageHandOver::TQuestion {
   TPageHandOver* handOver;
   unsigned number;
 };
-
-TPageHandOver& TPageHandOver::Of(WebKitWebView* view) {
-  if (auto* handOver = static_cast<TPageHandOver*>(g_object_get_data(G_OBJECT(view), HandOverKey)))
-    return *handOver;
-  auto* handOver = new TPageHandOver(view);
-  g_object_set_data_full(G_OBJECT(view), HandOverKey, handOver,
-                         [](gpointer data) { delete static_cast<TPageHandOver*>(data); });
-  return *handOver;
-}
 
 TPageHandOver::TPageHandOver(WebKitWebView* view) : view_(view) {
   // The view goes before its hand-over, taking these connections with it.

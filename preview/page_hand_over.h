@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <webkit/webkit.h>
 
+#include "preview/view_attachment.h"
+
 // Hands the refreshes' pages to a web view and sees that its page process takes each one: a
 // process that is held (a script that does not return, a dialog after dialog, a handler of the old
 // page's unloading) and has not taken the page within a moment is ended, and the page goes to a
@@ -11,13 +13,8 @@
 // A process has taken a page once it has answered a question asked after the page, so that it has
 // read the load, and a page has been committed since. The question is whether the page could copy
 // a selection: nothing that the page sees.
-class TPageHandOver {
+class TPageHandOver : public TViewAttachment<TPageHandOver> {
  public:
-  // The hand-over of `view`, made on first use and freed with the view.
-  static TPageHandOver& Of(WebKitWebView* view);
-
-  TPageHandOver(const TPageHandOver&) = delete;
-  TPageHandOver& operator=(const TPageHandOver&) = delete;
   ~TPageHandOver();
 
   // Loads `bytes` as the page at "about:blank"; no bytes load the empty page. Takes the bytes.
@@ -26,6 +23,8 @@ class TPageHandOver {
  private:
   struct TQuestion;
 
+  friend TViewAttachment;
+  static constexpr char AttachmentKey[] = "brambleby-page-hand-over";
   explicit TPageHandOver(WebKitWebView* view);
 
   void Load();

@@ -4,7 +4,6 @@ namespace {
 
 constexpr char World[] = "brambleby-scroll";
 constexpr char Handler[] = "scroll";
-constexpr char KeeperKey[] = "brambleby-scroll-keeper";
 
 // Listens in capture, ahead of every listener the page adds, so the page cannot stop the event
 // before it is reported; scrolls of elements inside the page pass by.
@@ -34,15 +33,6 @@ double Coordinate(JSCValue* position, unsigned index) {
 }
 
 }  // namespace
-
-TScrollKeeper& TScrollKeeper::Of(WebKitWebView* view) {
-  if (auto* keeper = static_cast<TScrollKeeper*>(g_object_get_data(G_OBJECT(view), KeeperKey)))
-    return *keeper;
-  auto* keeper = new TScrollKeeper(view);
-  g_object_set_data_full(G_OBJECT(view), KeeperKey, keeper,
-                         [](gpointer data) { delete static_cast<TScrollKeeper*>(data); });
-  return *keeper;
-}
 
 TScrollKeeper::TScrollKeeper(WebKitWebView* view)
     : view_(view),

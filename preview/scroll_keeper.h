@@ -2,6 +2,8 @@
 
 #include <webkit/webkit.h>
 
+#include "preview/view_attachment.h"
+
 // Keeps the preview where the user left it across refreshes, on both axes.
 //
 // A script in a script world of its own reports every scroll of the page, so the position is at
@@ -19,14 +21,11 @@
 // Nothing is added to the page: its scripts cannot see the world, its message handler or its
 // listeners, and what they do to their own window object (even throwing, or replacing scrollTo)
 // does not reach them.
-class TScrollKeeper {
+//
+// A view has its keeper from the first refresh on (Of): until then its page reports nothing, so
+// the first refresh of a view starts at the top.
+class TScrollKeeper : public TViewAttachment<TScrollKeeper> {
  public:
-  // The keeper of `view`, made on first use and freed with the view. Until then the view's page
-  // reports nothing, so the first refresh of a view starts at the top.
-  static TScrollKeeper& Of(WebKitWebView* view);
-
-  TScrollKeeper(const TScrollKeeper&) = delete;
-  TScrollKeeper& operator=(const TScrollKeeper&) = delete;
   ~TScrollKeeper();
 
   // Call as a refresh hands its page over: the next page the view commits gets the position.
@@ -38,6 +37,8 @@ class TScrollKeeper {
     double y = 0;
   };
 
+  friend TViewAttachment;
+  static constexpr char AttachmentKey[] = "brambleby-scroll-keeper";
   explicit TScrollKeeper(WebKitWebView* view);
 
   void Committed();
