@@ -17,24 +17,20 @@ class TStrings;
 // The accessors of a property, one struct for each kind of value the component stream knows: a
 // row's kind is which of these it holds. A null setter makes the property read-only.
 
+// The accessors of an ordinal value of a type: `TKind` tells the kinds apart, `TValue` is what
+// they hold.
+template <class TKind, class TValue>
+struct TOrdinalAccess {
+  TValue (*get)(const TPersistent&);
+  void (*set)(TPersistent&, TValue);
+  const TTypeInfo* type;
+};
 // A number, written as the name its type gives it where it has one.
-struct TIntegerAccess {
-  std::int64_t (*get)(const TPersistent&);
-  void (*set)(TPersistent&, std::int64_t);
-  const TTypeInfo* type;
-};
+using TIntegerAccess = TOrdinalAccess<struct TIntegerKind, std::int64_t>;
 // An identifier of its type, held as its ordinal.
-struct TEnumerationAccess {
-  std::int64_t (*get)(const TPersistent&);
-  void (*set)(TPersistent&, std::int64_t);
-  const TTypeInfo* type;
-};
+using TEnumerationAccess = TOrdinalAccess<struct TEnumerationKind, std::int64_t>;
 // Identifiers of its type's element type, held as bits.
-struct TSetAccess {
-  std::uint32_t (*get)(const TPersistent&);
-  void (*set)(TPersistent&, std::uint32_t);
-  const TTypeInfo* type;
-};
+using TSetAccess = TOrdinalAccess<struct TSetKind, std::uint32_t>;
 struct TTextAccess {
   std::string (*get)(const TPersistent&);
   void (*set)(TPersistent&, const std::string&);

@@ -4,17 +4,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "components/type_info.h"
+
 namespace {
 
-struct TRefusalText {
-  int refusal;
-  const char* text;
+// The texts of the program's own refusals, as names of their codes.
+constexpr TIdentMapEntry RefusalTexts[] = {
+    {"Not a regular file", NotRegularFile},
+    {"A symbolic link that another user owns", ForeignLink},
 };
-
-constexpr TRefusalText RefusalTexts[] = {
-    {NotRegularFile, "Not a regular file"},
-    {ForeignLink, "A symbolic link that another user owns"},
-};
+const TTypeInfo Refusals{.names = RefusalTexts};
 
 std::string FullPath(const std::string& path) {
   std::error_code ignored;
@@ -35,8 +34,7 @@ std::string Detail(const std::string& path, int error) {
 
 // Trailing dots and white space would clash with the message around the text.
 std::string SystemErrorText(int error) {
-  for (const TRefusalText& refusal : RefusalTexts)
-    if (refusal.refusal == error) return refusal.text;
+  if (const auto refusal = Refusals.NameOf(error)) return std::string(*refusal);
   std::string text = std::error_code(error, std::generic_category()).message();
   while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
     text.pop_back();

@@ -1,41 +1,38 @@
 #include "widgets/cursor_names.h"
 
+#include "components/type_info.h"
+
 namespace {
 
-struct TCursorName {
-  TCursor cursor;
-  const char* name;
+// The desktop's names (CSS cursor names) of the system's cursors, as a map of their values.
+constexpr TIdentMapEntry CssNames[] = {
+    {"none", crNone},
+    {"default", crArrow},
+    {"crosshair", crCross},
+    {"text", crIBeam},
+    {"nesw-resize", crSizeNESW},
+    {"ns-resize", crSizeNS},
+    {"nwse-resize", crSizeNWSE},
+    {"ew-resize", crSizeWE},
+    {"n-resize", crUpArrow},
+    {"wait", crHourGlass},
+    {"alias", crDrag},
+    {"no-drop", crNoDrop},
+    {"col-resize", crHSplit},
+    {"row-resize", crVSplit},
+    {"copy", crMultiDrag},
+    {"wait", crSQLWait},
+    {"not-allowed", crNo},
+    {"progress", crAppStart},
+    {"help", crHelp},
+    {"pointer", crHandPoint},
+    {"move", crSizeAll},
 };
-
-constexpr TCursorName CursorNames[] = {
-    {crNone, "none"},
-    {crArrow, "default"},
-    {crCross, "crosshair"},
-    {crIBeam, "text"},
-    {crSizeNESW, "nesw-resize"},
-    {crSizeNS, "ns-resize"},
-    {crSizeNWSE, "nwse-resize"},
-    {crSizeWE, "ew-resize"},
-    {crUpArrow, "n-resize"},
-    {crHourGlass, "wait"},
-    {crDrag, "alias"},
-    {crNoDrop, "no-drop"},
-    {crHSplit, "col-resize"},
-    {crVSplit, "row-resize"},
-    {crMultiDrag, "copy"},
-    {crSQLWait, "wait"},
-    {crNo, "not-allowed"},
-    {crAppStart, "progress"},
-    {crHelp, "help"},
-    {crHandPoint, "pointer"},
-    {crSizeAll, "move"},
-};
+const TTypeInfo CssCursors{.names = CssNames};
 
 }  // namespace
 
 const char* CursorName(TCursor cursor) {
-  for (const TCursorName& entry : CursorNames) {
-    if (entry.cursor == cursor) return entry.name;
-  }
-  return nullptr;
+  const auto name = CssCursors.NameOf(cursor);
+  return name ? name->data() : nullptr;
 }
