@@ -132,44 +132,29 @@ char CharBefore(const GtkTextIter& iter) {
 
 }  // namespace
 
-TSoftBreakCount::TSoftBreakCount(GtkTextBuffer* buffer) : buffer_(buffer) {
-  // After the insert, so that only what went in is counted; before a deletion, while the text is
-  // still there.
-  g_signal_connect_after(
-      buffer, "insert-text",
-      G_CALLBACK(
-          +[](GtkTextBuffer*, GtkTextIter* position, gchar* text, gint length, gpointer self) {
-            const std::string_view inserted(text, static_cast<std::size_t>(length));
-            // The character in front matters only to an LF at the very start.
-            char before = 0;
-            if (inserted.starts_with('\n')) {
-              GtkTextIter start = *position;
-              gtk_text_iter_backward_chars(&start, static_cast<int>(g_utf8_strlen(text, length)));
-              before = CharBefore(start);
-            }
-            static_cast<TSoftBreakCount*>(self)->count_ += SoftBreaksIn(inserted, before);
-          }),
-      this);
-  g_signal_connect(
-      buffer, "delete-range",
-      G_CALLBACK(+[](GtkTextBuffer* changed, GtkTextIter* start, GtkTextIter* end, gpointer self) {
-        auto& count = static_cast<TSoftBreakCount*>(self)->count_;
-        if (count == 0) return;
-        if (gtk_text_iter_is_start(start) && gtk_text_iter_is_end(end)) {
-          count = 0;
-          return;
-        }
-        char before = CharBefore(*start);
-        VisitBufferText(changed, *start, *end, [&](std::string_view slice) {
-          count -= SoftBreaksIn(slice, before);
-          before = slice.empty() ? before : slice.back();
-        });
-      }),
-      this);
+void TSoftBreakCount::Inserted(const GtkTextIter& end, std::string_view text) {
+  // The character in front matters only to an LF at the very start.
+  char before = 0;
+  if (text.starts_with('\n')) {
+    GtkTextIter start = end;
+    gtk_text_iter_backward_chars(
+        &start, static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))));
+    before = CharBefore(start);
+  }
+  count_ += SoftBreaksIn(text, before);
 }
 
-TSoftBreakCount::~TSoftBreakCount() {
-  g_signal_handlers_disconnect_by_data(buffer_, this);
+void TSoftBreakCount::Deleting(const GtkTextIter& start, const GtkTextIter& end) {
+  if (count_ == 0) return;
+  if (gtk_text_iter_is_start(&start) && gtk_text_iter_is_end(&end)) {
+    count_ = 0;
+    return;
+  }
+  char before = CharBefore(start);
+  VisitBufferText(Buffer(), start, end, [&](std::string_view slice) {
+    count_ -= SoftBreaksIn(slice, before);
+    before = slice.empty() ? before : slice.back();
+  });
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "widgets/buffer_watch.h"
+
 // GTK lays out, draws and measures a line as one piece on every change, so that a line of a
 // megabyte takes seconds a key and is not drawn at all. Such a line is shown broken into pieces
 // of a bounded size by soft breaks: lone LFs, which the editor's text never holds (every line
@@ -44,16 +46,15 @@ std::pair<GtkTextIter, GtkTextIter> EditorLineBounds(GtkTextBuffer* buffer, int 
 void StepOverSoftBreaks(GtkTextView* view);
 
 // The number of soft breaks in a buffer, kept current from its inserts and deletions.
-class TSoftBreakCount {
+class TSoftBreakCount : public TBufferWatch {
  public:
-  explicit TSoftBreakCount(GtkTextBuffer* buffer);
-  ~TSoftBreakCount();
-  TSoftBreakCount(const TSoftBreakCount&) = delete;
-  TSoftBreakCount& operator=(const TSoftBreakCount&) = delete;
+  using TBufferWatch::TBufferWatch;
 
   std::size_t Count() const { return count_; }
 
  private:
-  GtkTextBuffer* buffer_;
+  void Inserted(const GtkTextIter& end, std::string_view text) override;
+  void Deleting(const GtkTextIter& start, const GtkTextIter& end) override;
+
   std::size_t count_ = 0;
 };
