@@ -19,19 +19,16 @@ void Store(char* to, __m128i value) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
 }
 
-// The lead byte and continuation byte pattern of five three-byte sequences in 15 bytes.
-const __m128i ThreeByteMask =
-    _mm_setr_epi8(static_cast<char>(0xF0), static_cast<char>(0xC0), static_cast<char>(0xC0),
-                  static_cast<char>(0xF0), static_cast<char>(0xC0), static_cast<char>(0xC0),
-                  static_cast<char>(0xF0), static_cast<char>(0xC0), static_cast<char>(0xC0),
-                  static_cast<char>(0xF0), static_cast<char>(0xC0), static_cast<char>(0xC0),
-                  static_cast<char>(0xF0), static_cast<char>(0xC0), static_cast<char>(0xC0), 0);
-const __m128i ThreeBytePattern =
-    _mm_setr_epi8(static_cast<char>(0xE0), static_cast<char>(0x80), static_cast<char>(0x80),
-                  static_cast<char>(0xE0), static_cast<char>(0x80), static_cast<char>(0x80),
-                  static_cast<char>(0xE0), static_cast<char>(0x80), static_cast<char>(0x80),
-                  static_cast<char>(0xE0), static_cast<char>(0x80), static_cast<char>(0x80),
-                  static_cast<char>(0xE0), static_cast<char>(0x80), static_cast<char>(0x80), 0);
+// `lead` and two `continuation` bytes, five times over, then 0: a mask or a pattern for five
+// three-byte sequences in 15 bytes.
+__m128i ThreeByteSequences(unsigned char lead, unsigned char continuation) {
+  const char l = static_cast<char>(lead), c = static_cast<char>(continuation);
+  return _mm_setr_epi8(l, c, c, l, c, c, l, c, c, l, c, c, l, c, c, 0);
+}
+
+// The bits that tell a lead byte of three and a continuation byte, and what they hold in them.
+const __m128i ThreeByteMask = ThreeByteSequences(0xF0, 0xC0);
+const __m128i ThreeBytePattern = ThreeByteSequences(0xE0, 0x80);
 
 // Five three-byte sequences at `p` to five units at `to`; false where one is overlong or a
 // surrogate, which the careful code deals with (what was written here is then written over).
