@@ -1,5 +1,8 @@
 #include "tests/window/program_copy.h"
 
+// Before X11, whose macros (None, Bool, ...) would clash with its names.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,6 +10,7 @@
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,4 +336,11 @@ std::string TProgramCopy::Output() const {
 
 std::string TProgramCopy::ErrorOutput() const {
   return ReadText(folder_ / "stderr.txt");
+}
+
+void ExpectTheNextStartReadsIt(TProgramCopy& program) {
+  ASSERT_TRUE(program.Start());
+  EXPECT_EQ(program.Caption(), "Brambleby");
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(), 0);
 }

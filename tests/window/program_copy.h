@@ -95,3 +95,6 @@ class TProgramCopy {
   pid_t pid_ = -1;
   unsigned long window_ = 0;
 };
+
+// The copy starts again with the caption of a start from the state file, and closes.
+void ExpectTheNextStartReadsIt(TProgramCopy& program);

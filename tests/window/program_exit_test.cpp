@@ -59,14 +59,6 @@ std::string StoredText(const fs::path& path) {
 // line by line, each with its line break.
 const std::string TypedAfterTheTemplate = TemplateText() + "typed\r\n";
 
-// The copy shows the editor again with the caption of a start from the file.
-void ExpectTheNextStartReadsIt(TProgramCopy& program) {
-  ASSERT_TRUE(program.Start());
-  EXPECT_EQ(program.Caption(), "Brambleby");
-  program.RequestClose();
-  EXPECT_EQ(program.WaitForExit(), 0);
-}
-
 TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill) {
   TProgramCopy program;
   ASSERT_TRUE(program.Start());

@@ -17,10 +17,7 @@ TEST(ProgramRunTest, TheFirstStartWritesNothingAndTheNextKeepsTheCaption) {
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
 
-  ASSERT_TRUE(program.Start());
-  EXPECT_EQ(program.Caption(), "Brambleby");
-  program.RequestClose();
-  EXPECT_EQ(program.WaitForExit(), 0);
+  ExpectTheNextStartReadsIt(program);
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
 }
 
@@ -34,10 +31,7 @@ TEST(ProgramRunTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder) {
   EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
   EXPECT_FALSE(std::filesystem::exists(program.Folder() / "brambleby.dat"));
 
-  ASSERT_TRUE(program.Start());
-  EXPECT_EQ(program.Caption(), "Brambleby");
-  program.RequestClose();
-  EXPECT_EQ(program.WaitForExit(), 0);
+  ExpectTheNextStartReadsIt(program);
 }
 
 // The system then reports the executable as "brambleby (deleted)".
@@ -64,10 +58,7 @@ TEST(ProgramRunTest, ACopyDeeperThanTheLongestPathKeepsItsStateBesideItself) {
             (std::vector<std::string>{"brambleby", "brambleby.dat"}));
   EXPECT_EQ(program.ReadBesideProgram("brambleby.dat"), TemplateStateFile());
 
-  ASSERT_TRUE(program.Start());
-  EXPECT_EQ(program.Caption(), "Brambleby");
-  program.RequestClose();
-  EXPECT_EQ(program.WaitForExit(), 0);
+  ExpectTheNextStartReadsIt(program);
 }
 
 class SessionEndTest : public ::testing::TestWithParam<int> {};
