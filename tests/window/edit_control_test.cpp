@@ -14,22 +14,22 @@ class EditControlTest : public TEditControlFixture {};
 }  // namespace
 
 TEST_F(EditControlTest, EveryLineBreakThatComesInBecomesCrLf) {
-  struct TCase {
-    const char* inserted;
-    const char* held;
-  };
-  const TCase cases[] = {
-      {"a\nb", "a\r\nb"},     {"a\rb", "a\r\nb"},       {"a\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"},
-      {"\r\r\n", "\r\n\r\n"}, {"a\n\rb", "a\r\n\r\nb"}, {"end\r", "end\r\n"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.inserted);
+  for (auto [inserted, held] : {
+           std::pair{"a\nb", "a\r\nb"},
+           {"a\rb", "a\r\nb"},
+           {"a\r\nb", "a\r\nb"},
+           {"\n\n", "\r\n\r\n"},
+           {"\r\r\n", "\r\n\r\n"},
+           {"a\n\rb", "a\r\n\r\nb"},
+           {"end\r", "end\r\n"},
+       }) {
+    SCOPED_TRACE(inserted);
     // As pasted at the cursor, and as set by the program.
     control.SetText("");
-    Type(c.inserted);
-    EXPECT_EQ(control.Text(), c.held);
-    control.SetText(c.inserted);
-    EXPECT_EQ(control.Text(), c.held);
+    Type(inserted);
+    EXPECT_EQ(control.Text(), held);
+    control.SetText(inserted);
+    EXPECT_EQ(control.Text(), held);
   }
   // The cursor ends up after what was pasted, as after any paste.
   control.SetText("xy");

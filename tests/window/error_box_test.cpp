@@ -12,24 +12,20 @@ BRAMBLEBY_ERROR_KIND(ETestError, Exception);
 }  // namespace
 
 TEST(StandardErrorBox, AddsAFullStopWhenTheLastCharacterIsAboveTheFullStop) {
-  struct TCase {
-    const char* message;
-    const char* shown;
-  };
-  const TCase cases[] = {
-      {"", ""},
-      {"Interface not supported", "Interface not supported."},
-      {"Stream read error.", "Stream read error."},
-      {"Cannot open file (denied)", "Cannot open file (denied)"},
-      {"Really?", "Really?."},
-      {"Stop!", "Stop!"},
-      {"trailing space ", "trailing space "},
-      {"code 42", "code 42."},
-      {"a/b", "a/b."},  // "/" is 47
-      {"a-", "a-"},     // "-" is 45
-      {"刷新", "刷新."},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(StandardErrorText(c.message), c.shown) << c.message;
+  for (auto [message, shown] : {
+           std::pair{"", ""},
+           {"Interface not supported", "Interface not supported."},
+           {"Stream read error.", "Stream read error."},
+           {"Cannot open file (denied)", "Cannot open file (denied)"},
+           {"Really?", "Really?."},
+           {"Stop!", "Stop!"},
+           {"trailing space ", "trailing space "},
+           {"code 42", "code 42."},
+           {"a/b", "a/b."},  // "/" is 47
+           {"a-", "a-"},     // "-" is 45
+           {"刷新", "刷新."},
+       })
+    EXPECT_EQ(StandardErrorText(message), shown) << message;
 }
 
 TEST(StandardErrorBox, ShowsTheMessageUnderTheApplicationTitle) {
@@ -63,19 +59,15 @@ TEST(StartupErrorBox, NamesTheErrorsClassModuleAndAddressAndEndsTheMessageWithAS
 }
 
 TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestInLowerCase) {
-  struct TCase {
-    const char* path;
-    const char* title;
-  };
-  const TCase cases[] = {
-      {"/opt/tools/ScratchPad.beta.exe", "Scratchpad"},
-      {"/usr/local/bin/brambleby", "brambleby"},
-      {"/home/u/BRAMBLEBY", "Brambleby"},
-      {"/home/u/ÉCOLE.x", "École"},
-      {"/home/u/.hidden", ""},
-      {"relative", "relative"},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(TitleFromExecutablePath(c.path), c.title) << c.path;
+  for (auto [path, title] : {
+           std::pair{"/opt/tools/ScratchPad.beta.exe", "Scratchpad"},
+           {"/usr/local/bin/brambleby", "brambleby"},
+           {"/home/u/BRAMBLEBY", "Brambleby"},
+           {"/home/u/ÉCOLE.x", "École"},
+           {"/home/u/.hidden", ""},
+           {"relative", "relative"},
+       })
+    EXPECT_EQ(TitleFromExecutablePath(path), title) << path;
   // However long the path, the name is taken from its end.
   EXPECT_EQ(TitleFromExecutablePath("/" + std::string(300, 'd') + "/Brambleby.bin"), "Brambleby");
 }

@@ -56,22 +56,17 @@ TEST_F(MainWindowTest, F5WithShiftCtrlOrAltOrInThePreviewDoesNotRefresh) {
 }
 
 TEST_F(MainWindowTest, ThePageGetsTheEditorTextAsItsBytesUnaltered) {
-  struct TCase {
-    const char* text;
-    const char* bytes;
-  };
-  const TCase cases[] = {
-      {"a\r\nb", "\x61\x0D\x0A\x62"},
-      {"<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n", "<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n"},
-      {"", ""},
-  };
   int loads = 1;
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    Form().Memo1->SetText(c.text);
+  for (auto [text, bytes] : {
+           std::pair{"a\r\nb", "\x61\x0D\x0A\x62"},
+           {"<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n", "<p>caf\xC3\xA9 \xE5\x88\xB7</p>\r\n"},
+           {"", ""},
+       }) {
+    SCOPED_TRACE(text);
+    Form().Memo1->SetText(text);
     Form().N1->Click();
     ASSERT_TRUE(WaitForLoads(++loads));
-    EXPECT_EQ(PageBytes(), c.bytes);
+    EXPECT_EQ(PageBytes(), bytes);
   }
   EXPECT_EQ(Evaluate("document.documentElement.outerHTML"),
             "<html><head></head><body></body></html>");
