@@ -39,24 +39,10 @@ constexpr std::int64_t Bits(TBevelEdges set) {
   return set.Bits();
 }
 
-// The rows that follow the parent are stored only while they do not.
-bool OwnBiDiMode(const TPersistent& o) {
-  return !AsControl(o).ParentBiDiMode();
-}
-bool OwnColor(const TPersistent& o) {
-  return !AsControl(o).ParentColor();
-}
-bool OwnCtl3D(const TPersistent& o) {
-  return !AsControl(o).ParentCtl3D();
-}
-bool OwnDoubleBuffered(const TPersistent& o) {
-  return !AsControl(o).ParentDoubleBuffered();
-}
-bool OwnFont(const TPersistent& o) {
-  return !AsControl(o).ParentFont();
-}
-bool OwnShowHint(const TPersistent& o) {
-  return !AsControl(o).ParentShowHint();
+// A row that can follow the parent is stored only while its Parent... switch is off.
+template <bool (TControl::*FollowsParent)() const>
+bool Own(const TPersistent& o) {
+  return !(AsControl(o).*FollowsParent)();
 }
 bool AnchorsNotByAlign(const TPersistent& o) {
   return AsControl(o).Anchors() != AnchorsOf(AsControl(o).Align());
@@ -100,18 +86,19 @@ const TPropertyInfo MemoRows[] = {
      Accessors<&TMemo::BevelOuter, &TMemo::SetBevelOuter>(BevelCutType)},
     {"BiDiMode",
      {},
-     OwnBiDiMode,
+     Own<&TControl::ParentBiDiMode>,
      Accessors<&TControl::BiDiMode, &TControl::SetBiDiMode>(BiDiModeType)},
     {"BorderStyle", bsSingle, nullptr,
      Accessors<&TMemo::BorderStyle, &TMemo::SetBorderStyle>(BorderStyleType)},
     {"CharCase", ecNormal, nullptr,
      Accessors<&TMemo::CharCase, &TMemo::SetCharCase>(EditCharCaseType)},
-    {"Color", clWindow, OwnColor, Accessors<&TControl::Color, &TControl::SetColor>(ColorType)},
+    {"Color", clWindow, Own<&TControl::ParentColor>,
+     Accessors<&TControl::Color, &TControl::SetColor>(ColorType)},
     {"Constraints", {}, nullptr, TObjectAccess{ConstraintsOf}},
-    {"Ctl3D", {}, OwnCtl3D, Accessors<&TControl::Ctl3D, &TControl::SetCtl3D>()},
+    {"Ctl3D", {}, Own<&TControl::ParentCtl3D>, Accessors<&TControl::Ctl3D, &TControl::SetCtl3D>()},
     {"DoubleBuffered",
      {},
-     OwnDoubleBuffered,
+     Own<&TControl::ParentDoubleBuffered>,
      Accessors<&TControl::DoubleBuffered, &TControl::SetDoubleBuffered>()},
     {"DragCursor", crDrag, nullptr,
      Accessors<&TControl::DragCursor, &TControl::SetDragCursor>(CursorType)},
@@ -120,7 +107,7 @@ const TPropertyInfo MemoRows[] = {
     {"DragMode", dmManual, nullptr,
      Accessors<&TControl::DragMode, &TControl::SetDragMode>(DragModeType)},
     {"Enabled", true, nullptr, Accessors<&TControl::Enabled, &TControl::SetEnabled>()},
-    {"Font", {}, OwnFont, TObjectAccess{FontOf}},
+    {"Font", {}, Own<&TControl::ParentFont>, TObjectAccess{FontOf}},
     {"HideSelection", true, nullptr, Accessors<&TMemo::HideSelection, &TMemo::SetHideSelection>()},
     {"ImeMode", imDontCare, nullptr, Accessors<&TMemo::ImeMode, &TMemo::SetImeMode>(ImeModeType)},
     {"ImeName", {}, nullptr, Accessors<&TMemo::ImeName, &TMemo::SetImeName>()},
@@ -140,7 +127,10 @@ const TPropertyInfo MemoRows[] = {
     {"ReadOnly", false, nullptr, Accessors<&TMemo::ReadOnly, &TMemo::SetReadOnly>()},
     {"ScrollBars", ssNone, nullptr,
      Accessors<&TMemo::ScrollBars, &TMemo::SetScrollBars>(ScrollStyleType)},
-    {"ShowHint", {}, OwnShowHint, Accessors<&TControl::ShowHint, &TControl::SetShowHint>()},
+    {"ShowHint",
+     {},
+     Own<&TControl::ParentShowHint>,
+     Accessors<&TControl::ShowHint, &TControl::SetShowHint>()},
     {"TabOrder", -1, nullptr, Accessors<&TControl::TabOrder, &TControl::SetTabOrder>(TabOrderType)},
     {"Visible", true, nullptr, Accessors<&TControl::Visible, &TControl::SetVisible>()},
     {"WantReturns", true, nullptr, Accessors<&TMemo::WantReturns, &TMemo::SetWantReturns>()},
