@@ -207,19 +207,6 @@ void TControl::SetAlign(TAlign align) {
   Changed();
 }
 
-void TControl::SetAnchors(TAnchors anchors) {
-  Change(anchors_, anchors);
-}
-void TControl::SetAlignWithMargins(bool value) {
-  Change(alignWithMargins_, value);
-}
-void TControl::SetVisible(bool value) {
-  Change(visible_, value);
-}
-void TControl::SetEnabled(bool value) {
-  Change(enabled_, value);
-}
-
 void TControl::SetParent(TControl* parent) {
   if (parent == parent_) return;
   if (parent_) std::erase(parent_->controls_, this);
@@ -262,38 +249,6 @@ void TControl::SetDoubleBuffered(bool value) {
 void TControl::SetParentDoubleBuffered(bool value) {
   SetParentSwitch(parentDoubleBuffered_, value);
 }
-void TControl::SetParentCustomHint(bool value) {
-  Change(parentCustomHint_, value);
-}
-
-void TControl::SetHint(const std::string& hint) {
-  Change(hint_, hint);
-}
-void TControl::SetCursor(TCursor cursor) {
-  Change(cursor_, cursor);
-}
-void TControl::SetDragCursor(TCursor cursor) {
-  Change(dragCursor_, cursor);
-}
-void TControl::SetDragKind(TDragKind value) {
-  Change(dragKind_, value);
-}
-void TControl::SetDragMode(TDragMode value) {
-  Change(dragMode_, value);
-}
-void TControl::SetHelpType(THelpType value) {
-  Change(helpType_, value);
-}
-void TControl::SetHelpKeyword(const std::string& value) {
-  Change(helpKeyword_, value);
-}
-void TControl::SetHelpContext(int value) {
-  Change(helpContext_, value);
-}
-void TControl::SetTabOrder(int value) {
-  Change(tabOrder_, value);
-}
-
 void TControl::GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) {
   for (TControl* child : controls_)
     if (child->Owner() == &root) visit(*child);

@@ -102,18 +102,18 @@ class TControl : public TComponent {
   // Also gives the control the anchors of the alignment.
   void SetAlign(TAlign align);
   TAnchors Anchors() const { return anchors_; }
-  void SetAnchors(TAnchors anchors);
+  void SetAnchors(TAnchors anchors) { Change(anchors_, anchors); }
   bool AlignWithMargins() const { return alignWithMargins_; }
-  void SetAlignWithMargins(bool value);
+  void SetAlignWithMargins(bool value) { Change(alignWithMargins_, value); }
   TMargins& Margins() { return margins_; }
   const TMargins& Margins() const { return margins_; }
   TSizeConstraints& Constraints() { return constraints_; }
   const TSizeConstraints& Constraints() const { return constraints_; }
 
   bool Visible() const { return visible_; }
-  void SetVisible(bool value);
+  void SetVisible(bool value) { Change(visible_, value); }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value);
+  void SetEnabled(bool value) { Change(enabled_, value); }
 
   TControl* Parent() const { return parent_; }
   void SetParent(TControl* parent);
@@ -145,26 +145,26 @@ class TControl : public TComponent {
   bool ParentDoubleBuffered() const { return parentDoubleBuffered_; }
   void SetParentDoubleBuffered(bool value);
   bool ParentCustomHint() const { return parentCustomHint_; }
-  void SetParentCustomHint(bool value);
+  void SetParentCustomHint(bool value) { Change(parentCustomHint_, value); }
 
   const std::string& Hint() const { return hint_; }
-  void SetHint(const std::string& hint);
+  void SetHint(const std::string& hint) { Change(hint_, hint); }
   TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor cursor);
+  void SetCursor(TCursor cursor) { Change(cursor_, cursor); }
   TCursor DragCursor() const { return dragCursor_; }
-  void SetDragCursor(TCursor cursor);
+  void SetDragCursor(TCursor cursor) { Change(dragCursor_, cursor); }
   TDragKind DragKind() const { return dragKind_; }
-  void SetDragKind(TDragKind value);
+  void SetDragKind(TDragKind value) { Change(dragKind_, value); }
   TDragMode DragMode() const { return dragMode_; }
-  void SetDragMode(TDragMode value);
+  void SetDragMode(TDragMode value) { Change(dragMode_, value); }
   THelpType HelpType() const { return helpType_; }
-  void SetHelpType(THelpType value);
+  void SetHelpType(THelpType value) { Change(helpType_, value); }
   const std::string& HelpKeyword() const { return helpKeyword_; }
-  void SetHelpKeyword(const std::string& value);
+  void SetHelpKeyword(const std::string& value) { Change(helpKeyword_, value); }
   int HelpContext() const { return helpContext_; }
-  void SetHelpContext(int value);
+  void SetHelpContext(int value) { Change(helpContext_, value); }
   int TabOrder() const { return tabOrder_; }
-  void SetTabOrder(int value);
+  void SetTabOrder(int value) { Change(tabOrder_, value); }
 
   // A design-surface value that a component stream may carry.
   bool IsControl() const { return isControl_; }

@@ -66,27 +66,6 @@ int TFont::Size() const {
   return -MulDiv(height_, 72, Screen().PixelsPerInch());
 }
 
-void TFont::SetName(const std::string& name) {
-  Change(name_, name);
-}
-void TFont::SetHeight(int height) {
-  Change(height_, height);
-}
-void TFont::SetColor(TColor color) {
-  Change(color_, color);
-}
-void TFont::SetStyle(TFontStyles style) {
-  Change(style_, style);
-}
-void TFont::SetPitch(TFontPitch pitch) {
-  Change(pitch_, pitch);
-}
-void TFont::SetCharset(TFontCharset charset) {
-  Change(charset_, charset);
-}
-void TFont::SetOrientation(int orientation) {
-  Change(orientation_, orientation);
-}
 void TFont::SetSize(int points) {
   SetHeight(-MulDiv(points, Screen().PixelsPerInch(), 72));
 }

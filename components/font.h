@@ -52,13 +52,13 @@ class TFont : public TNotifyingPersistent {
   // Points at Screen().PixelsPerInch().
   int Size() const;
 
-  void SetName(const std::string& name);
-  void SetHeight(int height);
-  void SetColor(TColor color);
-  void SetStyle(TFontStyles style);
-  void SetPitch(TFontPitch pitch);
-  void SetCharset(TFontCharset charset);
-  void SetOrientation(int orientation);
+  void SetName(const std::string& name) { Change(name_, name); }
+  void SetHeight(int height) { Change(height_, height); }
+  void SetColor(TColor color) { Change(color_, color); }
+  void SetStyle(TFontStyles style) { Change(style_, style); }
+  void SetPitch(TFontPitch pitch) { Change(pitch_, pitch); }
+  void SetCharset(TFontCharset charset) { Change(charset_, charset); }
+  void SetOrientation(int orientation) { Change(orientation_, orientation); }
   // height = -(points * PixelsPerInch / 72), rounded to nearest with halves away from zero.
   void SetSize(int points);
 

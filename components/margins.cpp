@@ -13,19 +13,6 @@ const TPropertyTable MarginsProperties{MarginsRows};
 
 }  // namespace
 
-void TMargins::SetLeft(int value) {
-  Change(left_, value);
-}
-void TMargins::SetTop(int value) {
-  Change(top_, value);
-}
-void TMargins::SetRight(int value) {
-  Change(right_, value);
-}
-void TMargins::SetBottom(int value) {
-  Change(bottom_, value);
-}
-
 const TPropertyTable& TMargins::PublishedProperties() const {
   return MarginsProperties;
 }

@@ -9,10 +9,10 @@ class TMargins : public TNotifyingPersistent {
   int Top() const { return top_; }
   int Right() const { return right_; }
   int Bottom() const { return bottom_; }
-  void SetLeft(int value);
-  void SetTop(int value);
-  void SetRight(int value);
-  void SetBottom(int value);
+  void SetLeft(int value) { Change(left_, value); }
+  void SetTop(int value) { Change(top_, value); }
+  void SetRight(int value) { Change(right_, value); }
+  void SetBottom(int value) { Change(bottom_, value); }
 
   const TPropertyTable& PublishedProperties() const override;
 

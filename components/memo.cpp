@@ -57,61 +57,6 @@ TMemo::TMemo(TComponent* owner, TEditControl& control)
 
 TMemo::~TMemo() = default;
 
-void TMemo::SetScrollBars(TScrollStyle value) {
-  Change(scrollBars_, value);
-}
-void TMemo::SetWordWrap(bool value) {
-  Change(wordWrap_, value);
-}
-void TMemo::SetReadOnly(bool value) {
-  Change(readOnly_, value);
-}
-void TMemo::SetWantTabs(bool value) {
-  Change(wantTabs_, value);
-}
-void TMemo::SetWantReturns(bool value) {
-  Change(wantReturns_, value);
-}
-void TMemo::SetMaxLength(int value) {
-  Change(maxLength_, value);
-}
-void TMemo::SetCharCase(TEditCharCase value) {
-  Change(charCase_, value);
-}
-void TMemo::SetAlignment(TAlignment value) {
-  Change(alignment_, value);
-}
-void TMemo::SetHideSelection(bool value) {
-  Change(hideSelection_, value);
-}
-void TMemo::SetOEMConvert(bool value) {
-  Change(oemConvert_, value);
-}
-void TMemo::SetTabStop(bool value) {
-  Change(tabStop_, value);
-}
-void TMemo::SetBorderStyle(TBorderStyle value) {
-  Change(borderStyle_, value);
-}
-void TMemo::SetBevelEdges(TBevelEdges value) {
-  Change(bevelEdges_, value);
-}
-void TMemo::SetBevelInner(TBevelCut value) {
-  Change(bevelInner_, value);
-}
-void TMemo::SetBevelOuter(TBevelCut value) {
-  Change(bevelOuter_, value);
-}
-void TMemo::SetBevelKind(TBevelKind value) {
-  Change(bevelKind_, value);
-}
-void TMemo::SetImeMode(TImeMode value) {
-  Change(imeMode_, value);
-}
-void TMemo::SetImeName(const std::string& value) {
-  Change(imeName_, value);
-}
-
 void TMemo::SetPopupMenu(TPopupMenu* menu) {
   if (menu == popupMenu_) return;
   if (popupMenu_) popupMenu_->RemoveFreeNotification(*this);

@@ -62,41 +62,41 @@ class TMemo : public TControl {
   void SetText(const std::string& text) { control_.SetText(text); }
 
   TScrollStyle ScrollBars() const { return scrollBars_; }
-  void SetScrollBars(TScrollStyle value);
+  void SetScrollBars(TScrollStyle value) { Change(scrollBars_, value); }
   bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool value);
+  void SetWordWrap(bool value) { Change(wordWrap_, value); }
   bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value);
+  void SetReadOnly(bool value) { Change(readOnly_, value); }
   bool WantTabs() const { return wantTabs_; }
-  void SetWantTabs(bool value);
+  void SetWantTabs(bool value) { Change(wantTabs_, value); }
   bool WantReturns() const { return wantReturns_; }
-  void SetWantReturns(bool value);
+  void SetWantReturns(bool value) { Change(wantReturns_, value); }
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int value);
+  void SetMaxLength(int value) { Change(maxLength_, value); }
   TEditCharCase CharCase() const { return charCase_; }
-  void SetCharCase(TEditCharCase value);
+  void SetCharCase(TEditCharCase value) { Change(charCase_, value); }
   TAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TAlignment value);
+  void SetAlignment(TAlignment value) { Change(alignment_, value); }
   bool HideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool value);
+  void SetHideSelection(bool value) { Change(hideSelection_, value); }
   bool OEMConvert() const { return oemConvert_; }
-  void SetOEMConvert(bool value);
+  void SetOEMConvert(bool value) { Change(oemConvert_, value); }
   bool TabStop() const { return tabStop_; }
-  void SetTabStop(bool value);
+  void SetTabStop(bool value) { Change(tabStop_, value); }
   TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle value);
+  void SetBorderStyle(TBorderStyle value) { Change(borderStyle_, value); }
   TBevelEdges BevelEdges() const { return bevelEdges_; }
-  void SetBevelEdges(TBevelEdges value);
+  void SetBevelEdges(TBevelEdges value) { Change(bevelEdges_, value); }
   TBevelCut BevelInner() const { return bevelInner_; }
-  void SetBevelInner(TBevelCut value);
+  void SetBevelInner(TBevelCut value) { Change(bevelInner_, value); }
   TBevelCut BevelOuter() const { return bevelOuter_; }
-  void SetBevelOuter(TBevelCut value);
+  void SetBevelOuter(TBevelCut value) { Change(bevelOuter_, value); }
   TBevelKind BevelKind() const { return bevelKind_; }
-  void SetBevelKind(TBevelKind value);
+  void SetBevelKind(TBevelKind value) { Change(bevelKind_, value); }
   TImeMode ImeMode() const { return imeMode_; }
-  void SetImeMode(TImeMode value);
+  void SetImeMode(TImeMode value) { Change(imeMode_, value); }
   const std::string& ImeName() const { return imeName_; }
-  void SetImeName(const std::string& value);
+  void SetImeName(const std::string& value) { Change(imeName_, value); }
 
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* menu);

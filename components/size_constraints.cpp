@@ -19,19 +19,6 @@ const TPropertyTable ConstraintsProperties{ConstraintsRows};
 
 }  // namespace
 
-void TSizeConstraints::SetMaxHeight(int value) {
-  Change(maxHeight_, value);
-}
-void TSizeConstraints::SetMaxWidth(int value) {
-  Change(maxWidth_, value);
-}
-void TSizeConstraints::SetMinHeight(int value) {
-  Change(minHeight_, value);
-}
-void TSizeConstraints::SetMinWidth(int value) {
-  Change(minWidth_, value);
-}
-
 const TPropertyTable& TSizeConstraints::PublishedProperties() const {
   return ConstraintsProperties;
 }

@@ -9,10 +9,10 @@ class TSizeConstraints : public TNotifyingPersistent {
   int MaxWidth() const { return maxWidth_; }
   int MinHeight() const { return minHeight_; }
   int MinWidth() const { return minWidth_; }
-  void SetMaxHeight(int value);
-  void SetMaxWidth(int value);
-  void SetMinHeight(int value);
-  void SetMinWidth(int value);
+  void SetMaxHeight(int value) { Change(maxHeight_, value); }
+  void SetMaxWidth(int value) { Change(maxWidth_, value); }
+  void SetMinHeight(int value) { Change(minHeight_, value); }
+  void SetMinWidth(int value) { Change(minWidth_, value); }
 
   const TPropertyTable& PublishedProperties() const override;
 
