@@ -216,39 +216,6 @@ void TControl::SetParent(TControl* parent) {
   Changed();
 }
 
-void TControl::SetParentFont(bool value) {
-  SetParentSwitch(parentFont_, value);
-}
-void TControl::SetColor(TColor color) {
-  SetFollowed(color_, parentColor_, color);
-}
-void TControl::SetParentColor(bool value) {
-  SetParentSwitch(parentColor_, value);
-}
-void TControl::SetShowHint(bool value) {
-  SetFollowed(showHint_, parentShowHint_, value);
-}
-void TControl::SetParentShowHint(bool value) {
-  SetParentSwitch(parentShowHint_, value);
-}
-void TControl::SetBiDiMode(TBiDiMode value) {
-  SetFollowed(biDiMode_, parentBiDiMode_, value);
-}
-void TControl::SetParentBiDiMode(bool value) {
-  SetParentSwitch(parentBiDiMode_, value);
-}
-void TControl::SetCtl3D(bool value) {
-  SetFollowed(ctl3D_, parentCtl3D_, value);
-}
-void TControl::SetParentCtl3D(bool value) {
-  SetParentSwitch(parentCtl3D_, value);
-}
-void TControl::SetDoubleBuffered(bool value) {
-  SetFollowed(doubleBuffered_, parentDoubleBuffered_, value);
-}
-void TControl::SetParentDoubleBuffered(bool value) {
-  SetParentSwitch(parentDoubleBuffered_, value);
-}
 void TControl::GetChildren(const std::function<void(TComponent&)>& visit, const TComponent& root) {
   for (TControl* child : controls_)
     if (child->Owner() == &root) visit(*child);
@@ -266,14 +233,6 @@ void TControl::Changed() {
   for (TControl* child : controls_)
     if (child->FollowParent()) child->Changed();
   SettingsChanged();
-}
-
-template <class T>
-void TControl::SetFollowed(T& field, bool& parentSwitch, T value) {
-  if (field == value && !parentSwitch) return;
-  field = value;
-  parentSwitch = false;
-  Changed();
 }
 
 void TControl::SetParentSwitch(bool& parentSwitch, bool value) {

@@ -123,27 +123,27 @@ class TControl : public TComponent {
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
   bool ParentFont() const { return parentFont_; }
-  void SetParentFont(bool value);
+  void SetParentFont(bool value) { SetParentSwitch(parentFont_, value); }
   TColor Color() const { return color_; }
-  void SetColor(TColor color);
+  void SetColor(TColor color) { SetFollowed(color_, parentColor_, color); }
   bool ParentColor() const { return parentColor_; }
-  void SetParentColor(bool value);
+  void SetParentColor(bool value) { SetParentSwitch(parentColor_, value); }
   bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool value);
+  void SetShowHint(bool value) { SetFollowed(showHint_, parentShowHint_, value); }
   bool ParentShowHint() const { return parentShowHint_; }
-  void SetParentShowHint(bool value);
+  void SetParentShowHint(bool value) { SetParentSwitch(parentShowHint_, value); }
   TBiDiMode BiDiMode() const { return biDiMode_; }
-  void SetBiDiMode(TBiDiMode value);
+  void SetBiDiMode(TBiDiMode value) { SetFollowed(biDiMode_, parentBiDiMode_, value); }
   bool ParentBiDiMode() const { return parentBiDiMode_; }
-  void SetParentBiDiMode(bool value);
+  void SetParentBiDiMode(bool value) { SetParentSwitch(parentBiDiMode_, value); }
   bool Ctl3D() const { return ctl3D_; }
-  void SetCtl3D(bool value);
+  void SetCtl3D(bool value) { SetFollowed(ctl3D_, parentCtl3D_, value); }
   bool ParentCtl3D() const { return parentCtl3D_; }
-  void SetParentCtl3D(bool value);
+  void SetParentCtl3D(bool value) { SetParentSwitch(parentCtl3D_, value); }
   bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool value);
+  void SetDoubleBuffered(bool value) { SetFollowed(doubleBuffered_, parentDoubleBuffered_, value); }
   bool ParentDoubleBuffered() const { return parentDoubleBuffered_; }
-  void SetParentDoubleBuffered(bool value);
+  void SetParentDoubleBuffered(bool value) { SetParentSwitch(parentDoubleBuffered_, value); }
   bool ParentCustomHint() const { return parentCustomHint_; }
   void SetParentCustomHint(bool value) { Change(parentCustomHint_, value); }
 
@@ -191,7 +191,12 @@ class TControl : public TComponent {
   void SetOneBound(int& explicitBound, int value, int left, int top, int width, int height);
   // Sets a setting that can follow the parent, and turns the following off.
   template <class T>
-  void SetFollowed(T& field, bool& parentSwitch, T value);
+  void SetFollowed(T& field, bool& parentSwitch, T value) {
+    if (field == value && !parentSwitch) return;
+    field = value;
+    parentSwitch = false;
+    Changed();
+  }
   void SetParentSwitch(bool& parentSwitch, bool value);
   // Copies the settings whose Parent... switch is on from the parent; true if any changed.
   bool FollowParent();
