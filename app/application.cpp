@@ -64,20 +64,18 @@ int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
   HandleCommandLine(*application);
   std::unique_ptr<TForm1> form;
-  const TSessionEnd sessionEnd(*application, MainForm);
-  int exitCode = 0;
+  TSessionEnd sessionEnd(*application, MainForm);
   application->signal_activate().connect([&] {
     try {
       form = ShowMainWindow(*application);
       form->StateFile().Start();
     } catch (...) {
       form.reset();
+      sessionEnd.Fail(1);
       ShowStartupErrorBox(std::current_exception());
-      exitCode = 1;
     }
   });
   const int status = application->run(argc, argv);
   form.reset();
-  if (exitCode != 0) return exitCode;
   return sessionEnd.ExitStatus() != 0 ? sessionEnd.ExitStatus() : status;
 }

@@ -52,8 +52,11 @@ TSessionEnd::TSessionEnd(Gtk::Application& application, std::function<TForm1*()>
   // a box that waits for its answer would keep from ending.
   application_.property_register_session() = true;
   queryEnd_ = application_.signal_query_end().connect([this] {
-    exitStatus_ = WriteEditor();
-    if (MessageBoxOpen()) End(exitStatus_);
+    const int status = WriteEditor();
+    if (MessageBoxOpen())
+      End(status);
+    else
+      Fail(status);
   });
   for (int signal : {SIGTERM, SIGHUP}) {
     signalSources_.push_back(g_unix_signal_add(
@@ -86,12 +89,16 @@ void TSessionEnd::WatchDisplay() {
   OnDisplayLost([this] { return WriteEditor(); });
 }
 
+void TSessionEnd::Fail(int status) {
+  if (status != 0) exitStatus_ = status;
+}
+
 void TSessionEnd::End(int status) {
-  exitStatus_ = status;
+  Fail(status);
   if (MessageBoxOpen()) {
     std::cout.flush();
     std::fflush(nullptr);
-    _exit(status);
+    _exit(exitStatus_);
   }
   TForm1* form = mainForm_();
   QuitApplication(application_, form ? &form->Window() : nullptr);

@@ -25,8 +25,11 @@ class TSessionEnd {
   TSessionEnd(const TSessionEnd&) = delete;
   TSessionEnd& operator=(const TSessionEnd&) = delete;
 
-  // The status the program is to end with after the last of these writes: 0 unless it failed.
+  // The status the program is to end with: 0 unless the start or one of these writes failed.
   int ExitStatus() const { return exitStatus_; }
+  // A failure that the status keeps, also when a way out then ends the program (the start-up
+  // error box may still be open).
+  void Fail(int status);
 
  private:
   int WriteEditor() const;

@@ -61,8 +61,12 @@ std::vector<pid_t> DescendantProcesses(pid_t ancestor, const std::string& name) 
   return found;
 }
 
+std::vector<pid_t> PageProcesses(pid_t program) {
+  return DescendantProcesses(program, "WebKitWebProces");
+}
+
 std::vector<pid_t> PageProcesses() {
-  return DescendantProcesses(getpid(), "WebKitWebProces");
+  return PageProcesses(getpid());
 }
 
 bool IsRunning(pid_t pid) {

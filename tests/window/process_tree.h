@@ -9,7 +9,8 @@
 // `name` (as the kernel keeps it, cut at 15 characters).
 std::vector<pid_t> DescendantProcesses(pid_t ancestor, const std::string& name);
 
-// The running web processes of this test process's web views.
+// The running web processes of the web views of `program`, or of this test process.
+std::vector<pid_t> PageProcesses(pid_t program);
 std::vector<pid_t> PageProcesses();
 
 // Whether `pid` still runs: one that has ended but is not yet reaped has not.

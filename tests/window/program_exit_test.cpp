@@ -12,7 +12,10 @@
 #include "persistence/editor_state_file.h"
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
+#include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
+#include "tests/window/wait_until.h"
+#include "tests/window/weston_display.h"
 #include "tests/window/xvfb_display.h"
 
 namespace {
@@ -36,16 +39,6 @@ std::optional<TFileStamp> Stamp(const fs::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   return TFileStamp{info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
-}
-
-// Waits for the file to be there, but no longer than a slow machine could need.
-bool WaitForFile(const fs::path& path) {
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (!fs::exists(path)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -87,7 +80,7 @@ TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill
   EXPECT_FALSE(fs::exists(program.StateFile())) << "written before anything changed";
 
   program.Type("typed");
-  ASSERT_TRUE(WaitForFile(program.StateFile()));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.StateFile()); }));
   const auto written = Stamp(program.StateFile());
   std::this_thread::sleep_for(LongerThanTheDelay);
   EXPECT_EQ(Stamp(program.StateFile()), written) << "written again while nothing changed";
@@ -106,7 +99,7 @@ TEST(ProgramExitTest, ALostDisplayWritesTheEditorAndEndsTheProgram) {
   ASSERT_TRUE(program.Start(server.display));
   program.Type("typed");
   // The write that follows the typing shows that the typing has arrived.
-  ASSERT_TRUE(WaitForFile(program.StateFile()));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.StateFile()); }));
   const auto written = Stamp(program.StateFile());
 
   kill(server.pid, SIGKILL);
@@ -115,6 +108,23 @@ TEST(ProgramExitTest, ALostDisplayWritesTheEditorAndEndsTheProgram) {
   EXPECT_NE(Stamp(program.StateFile()), written) << "not written when the display went";
   EXPECT_EQ(StoredText(program.StateFile()), TypedAfterTheTemplate);
   ExpectTheNextStartReadsIt(program);
+}
+
+// Wayland's GDK ends the program at once when its compositor goes; the program writes first.
+TEST(ProgramExitTest, ALostWaylandCompositorWritesTheEditorAndEndsTheProgram) {
+  const TWestonServer server = StartWeston();
+  TProgramCopy program;
+  program.Launch({}, true,
+                 {{"GDK_BACKEND", "wayland"},
+                  {"XDG_RUNTIME_DIR", server.runtimeFolder},
+                  {"WAYLAND_DISPLAY", server.socket}});
+  // The page's process starts once the window is built.
+  ASSERT_TRUE(WaitUntil([&] { return !PageProcesses(program.Pid()).empty(); }));
+
+  kill(server.pid, SIGKILL);
+  waitpid(server.pid, nullptr, 0);
+  EXPECT_EQ(program.WaitForExit(Soon), 0) << program.ErrorOutput();
+  EXPECT_EQ(ReadAll(program.StateFile()), TemplateStateFile());
 }
 
 TEST(ProgramExitTest, SigtermWhileTheBoxAtStartIsOpenWritesTheEditorAndEndsTheProgram) {

@@ -7,30 +7,17 @@
 #include <csignal>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
+#include "tests/window/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr char PageProcessName[] = "WebKitWebProces";
-
-// Waits until `done` holds; false if it does not within `deadline`, which only stops a hang.
-template <class TDone>
-bool WaitUntil(TDone done, std::chrono::milliseconds deadline = 30s) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsThePagesProcess) {
   TProgramCopy program;
@@ -40,14 +27,14 @@ TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsTheP
   ASSERT_TRUE(program.Start());
   std::vector<pid_t> pages;
   ASSERT_TRUE(WaitUntil([&] {
-    pages = DescendantProcesses(program.Pid(), PageProcessName);
+    pages = PageProcesses(program.Pid());
     return !pages.empty();
   }));
   const long before = ProcessorTime(pages);
   program.PressKey(XK_F5);
   // Half a second of computing: the page's loop runs, in whichever process it went to.
   ASSERT_TRUE(WaitUntil([&] {
-    for (pid_t page : DescendantProcesses(program.Pid(), PageProcessName))
+    for (pid_t page : PageProcesses(program.Pid()))
       if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
     return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
   }));

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,23 +30,27 @@ bool Accepts(const std::string& socket) {
   return connected;
 }
 
-// The runtime folder, removed when the process ends; kept when weston fails, for its log.
-std::string& RuntimeFolder() {
-  static std::string folder;
-  return folder;
+// The runtime folders, removed when the process ends; kept when weston fails, for its log.
+std::vector<std::string>& RuntimeFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+void RemoveRuntimeFolders() {
+  std::error_code ignored;
+  for (const std::string& folder : RuntimeFolders()) std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
 
-void StartHeadlessWeston() {
+TWestonServer StartWeston() {
   // Wayland wants the runtime folder to be the user's alone; mkdtemp makes it so.
-  std::string& runtime = RuntimeFolder();
-  runtime = std::filesystem::temp_directory_path() / "brambleby-weston-XXXXXX";
+  std::string runtime = std::filesystem::temp_directory_path() / "brambleby-weston-XXXXXX";
   if (!mkdtemp(runtime.data())) throw std::runtime_error("no runtime folder for weston");
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   const pid_t compositor = fork();
   if (compositor == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const std::string log = "--log=" + runtime + "/weston.log";
     execlp("weston", "weston", "--backend=headless-backend.so", "--socket", SocketName,
            "--width=1280", "--height=1024", "--idle-time=0", "--no-config", log.c_str(),
@@ -53,18 +58,21 @@ void StartHeadlessWeston() {
     _exit(127);
   }
   if (compositor < 0) throw std::runtime_error("weston did not start");
-  const std::string socket = runtime + "/" + SocketName;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Accepts(socket)) {
+  while (!Accepts(runtime + "/" + SocketName)) {
     if (std::chrono::steady_clock::now() > deadline)
       throw std::runtime_error("weston did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(RuntimeFolder(), ignored);
-  });
+  if (RuntimeFolders().empty()) std::atexit(RemoveRuntimeFolders);
+  RuntimeFolders().push_back(runtime);
+  return {compositor, runtime, SocketName};
+}
+
+void StartHeadlessWeston() {
+  const TWestonServer server = StartWeston();
+  setenv("XDG_RUNTIME_DIR", server.runtimeFolder.c_str(), 1);
   unsetenv("DISPLAY");
-  setenv("WAYLAND_DISPLAY", SocketName, 1);
+  setenv("WAYLAND_DISPLAY", server.socket.c_str(), 1);
   setenv("GDK_BACKEND", "wayland", 1);
 }
