@@ -15,7 +15,16 @@ const GOptionEntry Options[] = {
 
 constexpr int Continue = -1;
 
-int HandleLocalOptions(const Glib::RefPtr<Glib::VariantDict>& options) {
+int HandleLocalOptions(const Gio::Application& application,
+                       const Glib::RefPtr<Glib::VariantDict>& options) {
+  // GApplication's own --gapplication-service waits for a D-Bus activation that a program whose
+  // every start is a process of its own never gets: no window would ever show.
+  if ((application.get_flags() & Gio::Application::Flags::IS_SERVICE) ==
+      Gio::Application::Flags::IS_SERVICE) {
+    std::cerr << g_get_prgname() << " does not run as a D-Bus service (--gapplication-service)"
+              << std::endl;
+    return 1;
+  }
   std::vector<Glib::ustring> arguments;
   if (options->lookup_value(G_OPTION_REMAINING, arguments)) {
     const char* program = g_get_prgname();
@@ -41,5 +50,9 @@ void HandleCommandLine(Gio::Application& application) {
       "When the window closes, the editor (its text and its settings) is kept for the next start:\n"
       "in brambleby.dat beside the program or, for an installed copy whose folder its user may\n"
       "not write, in $XDG_STATE_HOME/brambleby/ (~/.local/state/brambleby/ by default).\n");
-  application.signal_handle_local_options().connect(&HandleLocalOptions, false);
+  application.signal_handle_local_options().connect(
+      [&application](const Glib::RefPtr<Glib::VariantDict>& options) {
+        return HandleLocalOptions(application, options);
+      },
+      false);
 }

@@ -8,7 +8,9 @@ namespace {
 bool CopySelection(GtkTextView* view) {
   const std::optional<std::string> text = SelectionForOtherPrograms(gtk_text_view_get_buffer(view));
   if (!text) return false;
-  gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), text->c_str());
+  GdkContentProvider* content = NewTextContent(*text);
+  gdk_clipboard_set_content(gtk_widget_get_clipboard(GTK_WIDGET(view)), content);
+  g_object_unref(content);
   return true;
 }
 

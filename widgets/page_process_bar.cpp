@@ -31,7 +31,8 @@ TPageProcessBar::TPageProcessBar(WebKitWebView* view, unsigned memoryLimit,
     : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
       memoryLimit_(memoryLimit),
       showPage_(std::move(showPage)),
-      stop_("停止") {
+      stop_("停止"),
+      memoryWatch_(memoryLimit) {
   text_.set_wrap(true);
   text_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
   text_.set_xalign(0);
@@ -77,9 +78,13 @@ void TPageProcessBar::ResponsivenessChanged() {
 void TPageProcessBar::Terminated(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
-      SetState(TState::Crashed);
+      // The watch ends a page that it finds over the limit by a signal, which the engine takes
+      // for a crash.
+      SetState(memoryWatch_.TakeEnded() ? TState::OutOfMemory : TState::Crashed);
       break;
     case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      // The engine may have been first where the watch ended the same page.
+      memoryWatch_.TakeEnded();
       SetState(TState::OutOfMemory);
       break;
     case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:

@@ -7,11 +7,13 @@
 
 #include <functional>
 
+#include "widgets/page_memory_watch.h"
+
 // A bar over the preview for what the page cannot show itself: that its process has not answered
 // for a while (with a button that ends it), that the button ended it, or that it ended by itself
-// and why. Nothing is ended but by that button. While no process stands behind the page its last
-// picture is not shown, so that it does not pass for a live one; the bar goes, and the picture
-// comes back, once the next page stands.
+// and why. Nothing is ended but by that button and by the memory limit, which the bar watches.
+// While no process stands behind the page its last picture is not shown, so that it does not
+// pass for a live one; the bar goes, and the picture comes back, once the next page stands.
 class TPageProcessBar : public Gtk::InfoBar {
  public:
   // `memoryLimit` is the page process's limit in megabytes; `showPage` is told whether the view
@@ -42,4 +44,5 @@ class TPageProcessBar : public Gtk::InfoBar {
   TState state_ = TState::Hidden;
   Gtk::Label text_;
   Gtk::Button stop_;
+  TPageMemoryWatch memoryWatch_;
 };

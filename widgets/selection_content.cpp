@@ -11,6 +11,11 @@ std::optional<std::string> SelectionForOtherPrograms(GtkTextBuffer* buffer) {
 
 namespace {
 
+// Both contents hand over the text as UTF-8 bytes. Given as a string instead, GDK writes it
+// through a converter that it then closes on the window's thread; on X11 that close waits for a
+// large text's transfer in pieces, which needs the window's thread itself: the program froze.
+constexpr char Utf8Text[] = "text/plain;charset=utf-8";
+
 // A content provider of our own: GTK's serializes the buffer's text as it is.
 struct TSelectionContent {
   GdkContentProvider parent;
@@ -29,26 +34,48 @@ void Finalize(GObject* object) {
   G_OBJECT_CLASS(selection_content_parent_class)->finalize(object);
 }
 
-// Text, which GDK serializes for each text format a program asks for.
 GdkContentFormats* RefFormats(GdkContentProvider*) {
-  return gdk_content_formats_new_for_gtype(G_TYPE_STRING);
+  const char* types[] = {Utf8Text};
+  return gdk_content_formats_new(types, 1);
 }
 
-gboolean GetValue(GdkContentProvider* provider, GValue* value, GError** error) {
-  if (!G_VALUE_HOLDS_STRING(value)) {
-    return GDK_CONTENT_PROVIDER_CLASS(selection_content_parent_class)
-        ->get_value(provider, value, error);
+void Written(GObject* stream, GAsyncResult* result, gpointer data) {
+  GTask* task = G_TASK(data);
+  GError* error = nullptr;
+  if (g_output_stream_write_all_finish(G_OUTPUT_STREAM(stream), result, nullptr, &error)) {
+    g_task_return_boolean(task, TRUE);
+  } else {
+    g_task_return_error(task, error);
   }
-  const std::optional<std::string> text =
-      SelectionForOtherPrograms(reinterpret_cast<TSelectionContent*>(provider)->buffer);
-  g_value_set_string(value, text ? text->c_str() : "");
-  return TRUE;
+  g_object_unref(task);
+}
+
+void WriteMimeTypeAsync(GdkContentProvider* provider, const char* mimeType, GOutputStream* stream,
+                        int priority, GCancellable* cancellable, GAsyncReadyCallback callback,
+                        gpointer data) {
+  GTask* task = g_task_new(provider, cancellable, callback, data);
+  if (g_strcmp0(mimeType, Utf8Text) != 0) {
+    g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "Cannot give %s", mimeType);
+    g_object_unref(task);
+    return;
+  }
+  auto* text = new std::string(
+      SelectionForOtherPrograms(reinterpret_cast<TSelectionContent*>(provider)->buffer)
+          .value_or(""));
+  g_task_set_task_data(task, text, [](gpointer held) { delete static_cast<std::string*>(held); });
+  g_output_stream_write_all_async(stream, text->data(), text->size(), priority, cancellable,
+                                  Written, task);
+}
+
+gboolean WriteMimeTypeFinish(GdkContentProvider*, GAsyncResult* result, GError** error) {
+  return g_task_propagate_boolean(G_TASK(result), error);
 }
 
 void selection_content_class_init(TSelectionContentClass* type) {
   G_OBJECT_CLASS(type)->finalize = Finalize;
   GDK_CONTENT_PROVIDER_CLASS(type)->ref_formats = RefFormats;
-  GDK_CONTENT_PROVIDER_CLASS(type)->get_value = GetValue;
+  GDK_CONTENT_PROVIDER_CLASS(type)->write_mime_type_async = WriteMimeTypeAsync;
+  GDK_CONTENT_PROVIDER_CLASS(type)->write_mime_type_finish = WriteMimeTypeFinish;
 }
 
 }  // namespace
@@ -58,4 +85,11 @@ GdkContentProvider* NewSelectionContent(GtkTextBuffer* buffer) {
       static_cast<TSelectionContent*>(g_object_new(selection_content_get_type(), nullptr));
   content->buffer = GTK_TEXT_BUFFER(g_object_ref(buffer));
   return GDK_CONTENT_PROVIDER(content);
+}
+
+GdkContentProvider* NewTextContent(const std::string& text) {
+  GBytes* bytes = g_bytes_new(text.data(), text.size());
+  GdkContentProvider* content = gdk_content_provider_new_for_bytes(Utf8Text, bytes);
+  g_bytes_unref(bytes);
+  return content;
 }

@@ -13,3 +13,6 @@ std::optional<std::string> SelectionForOtherPrograms(GtkTextBuffer* buffer);
 // Clipboard content that is `buffer`'s selection at the moment a program reads it, as above;
 // a new reference.
 GdkContentProvider* NewSelectionContent(GtkTextBuffer* buffer);
+
+// Clipboard content that is `text`; a new reference.
+GdkContentProvider* NewTextContent(const std::string& text);

@@ -35,6 +35,11 @@ const CommandLineCase Cases[] = {
      "",
      "Unexpected argument \"page.html" + ArgumentError},
     {"OptionAfterDashes", {"--", "--help"}, 1, "", "Unexpected argument \"--help" + ArgumentError},
+    {"ServiceMode",
+     {"--gapplication-service"},
+     1,
+     "",
+     "brambleby does not run as a D-Bus service (--gapplication-service)\n"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};

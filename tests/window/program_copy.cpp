@@ -249,8 +249,17 @@ void TProgramCopy::Type(std::string_view text) const {
   PressKeys(keys);
 }
 
-void TProgramCopy::PressKey(unsigned keysym) const {
-  PressKeys({keysym});
+void TProgramCopy::PressKey(unsigned keysym, const std::vector<unsigned>& modifiers) const {
+  TXDisplay x(display_);
+  XSetInputFocus(x.display, window_, RevertToParent, CurrentTime);
+  for (unsigned modifier : modifiers)
+    XTestFakeKeyEvent(x.display, XKeysymToKeycode(x.display, modifier), True, CurrentTime);
+  const KeyCode key = XKeysymToKeycode(x.display, keysym);
+  XTestFakeKeyEvent(x.display, key, True, CurrentTime);
+  XTestFakeKeyEvent(x.display, key, False, CurrentTime);
+  for (unsigned modifier : modifiers)
+    XTestFakeKeyEvent(x.display, XKeysymToKeycode(x.display, modifier), False, CurrentTime);
+  XSync(x.display, False);
 }
 
 void TProgramCopy::PressKeys(const std::vector<unsigned long>& keys) const {

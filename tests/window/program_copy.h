@@ -64,8 +64,8 @@ class TProgramCopy {
   void RequestClose() const;
   // Types letters, digits and spaces into the main window, which gets the keyboard focus first.
   void Type(std::string_view text) const;
-  // Presses and releases `keysym` there.
-  void PressKey(unsigned keysym) const;
+  // Presses and releases `keysym` there while the `modifiers` (keysyms too) are held.
+  void PressKey(unsigned keysym, const std::vector<unsigned>& modifiers = {}) const;
   // Waits until a box shows over the main window; false if none does.
   bool WaitForBox() const;
   void Signal(int signal) const;

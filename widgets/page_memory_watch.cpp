@@ -1,0 +1,93 @@
+#include "widgets/page_memory_watch.h"
+
+#include <glibmm/main.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// As often as the engine measures its pages.
+constexpr unsigned IntervalMilliseconds = 500;
+
+// The engine's page process, by the name that the system keeps: its first 15 characters.
+constexpr char PageProcessName[] = "WebKitWebProces";
+
+std::string ProcessFile(pid_t pid, const std::string& name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The children of `pid`, each listed under the thread that started it.
+std::vector<pid_t> Children(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "children");
+    for (pid_t child = 0; in >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+// The page processes below `pid`; the sandbox's own processes lie between.
+void FindPageProcesses(pid_t pid, std::vector<pid_t>& found) {
+  for (pid_t child : Children(pid)) {
+    if (ProcessFile(child, "comm") == std::string(PageProcessName) + "\n") {
+      found.push_back(child);
+    } else {
+      FindPageProcesses(child, found);
+    }
+  }
+}
+
+// The memory that the process holds of its own, in memory and swapped out, in kilobytes: what
+// its page takes, without the libraries it shares with others.
+unsigned long OwnKilobytes(pid_t pid) {
+  std::istringstream status(ProcessFile(pid, "status"));
+  unsigned long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    unsigned long kilobytes = 0;
+    if (fields >> name >> kilobytes && (name == "RssAnon:" || name == "VmSwap:"))
+      total += kilobytes;
+  }
+  return total;
+}
+
+}  // namespace
+
+TPageMemoryWatch::TPageMemoryWatch(unsigned limit) : limit_(limit) {
+  timer_ = Glib::signal_timeout().connect(
+      [this] {
+        Measure();
+        return true;
+      },
+      IntervalMilliseconds);
+}
+
+TPageMemoryWatch::~TPageMemoryWatch() {
+  timer_.disconnect();
+}
+
+bool TPageMemoryWatch::TakeEnded() {
+  const bool ended = ended_;
+  ended_ = false;
+  return ended;
+}
+
+void TPageMemoryWatch::Measure() {
+  std::vector<pid_t> pages;
+  FindPageProcesses(::getpid(), pages);
+  for (pid_t page : pages) {
+    if (OwnKilobytes(page) / 1024 > limit_ && ::kill(page, SIGKILL) == 0) ended_ = true;
+  }
+}
