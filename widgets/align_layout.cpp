@@ -2,6 +2,7 @@
 
 #include <gdkmm/texture.h>
 #include <gtk/gtk.h>
+#include <gtkmm/root.h>
 #include <gtkmm/snapshot.h>
 
 #include <algorithm>
@@ -98,15 +99,15 @@ void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
   ++allocating;
   model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
   Realign();
-  for (const TChild& child : children_) Place(child);
+  for (TChild& child : children_) Place(child);
   for (Gtk::Popover* popover : popovers_) popover->present();
   --allocating;
 }
 
-void TAlignLayout::Place(const TChild& child) {
+void TAlignLayout::Place(TChild& child) {
   const TControl& control = *child.control;
   const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
-  if (child.widget->get_child_visible() != shown) child.widget->set_child_visible(shown);
+  if (child.widget->get_child_visible() != shown) SetShown(child, shown);
   if (!shown) return;
   // A widget gets at least its minimum size; what lies beyond its control's bounds is clipped
   // when drawing.
@@ -119,6 +120,19 @@ void TAlignLayout::Place(const TChild& child) {
       Gtk::Allocation(control.Left(), control.Top(), std::max(minimumWidth, control.Width()),
                       std::max(minimumHeight, control.Height())),
       -1);
+}
+
+// A control off the screen (a width of 0, say) loses the focus to another; when it comes back,
+// the focus comes back with it, as if it had never gone.
+void TAlignLayout::SetShown(TChild& child, bool shown) {
+  Gtk::Widget* focus = get_root() ? get_root()->get_focus() : nullptr;
+  if (!shown && focus && (focus == child.widget || focus->is_ancestor(*child.widget)))
+    child.focusWhenShown = focus;
+  child.widget->set_child_visible(shown);
+  if (shown && child.focusWhenShown) {
+    child.focusWhenShown->grab_focus();
+    child.focusWhenShown = nullptr;
+  }
 }
 
 void TAlignLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {

@@ -44,9 +44,12 @@ class TAlignLayout : public Gtk::Widget {
     Gtk::Widget* widget;
     // As the children were last aligned for.
     TPlacement placement;
+    // The widget in it that had the focus when it went off the screen.
+    Gtk::Widget* focusWhenShown = nullptr;
   };
 
-  void Place(const TChild& child);
+  void Place(TChild& child);
+  void SetShown(TChild& child, bool shown);
 
   TControl& model_;
   std::vector<TChild> children_;

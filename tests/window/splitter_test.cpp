@@ -86,3 +86,19 @@ TEST_F(SplitterTest, AMouseDragOnTheSplitterResizesTheEditor) {
   EXPECT_NEAR(Form().Memo1->Width(), 200, 1);
   EXPECT_EQ(Form().Splitter1->Left(), Form().Memo1->Width());
 }
+
+// Width 0 takes the editor off the screen and the focus with it; back, the editor has it again.
+TEST_F(SplitterTest, ACollapsedEditorGetsTheFocusBackWhenItComesBack) {
+  Editor().grab_focus();
+  TSplitter& splitter = *Form().Splitter1;
+  splitter.MouseDown(OnSplitter());
+  splitter.MouseMove(-100);
+  splitter.MouseUp();
+  ASSERT_TRUE(IterateUntil([&] { return !Editor().get_mapped(); }));
+  ASSERT_FALSE(Editor().has_focus());
+
+  splitter.MouseDown(OnSplitter());
+  splitter.MouseMove(OnSplitter() + 150);
+  splitter.MouseUp();
+  EXPECT_TRUE(IterateUntil([&] { return Editor().has_focus(); }, 2s));
+}
