@@ -11,7 +11,7 @@ TMemoSnapshot::TMemoSnapshot(TMemo& memo)
 
 TMemo& TMemoSnapshot::Memo() {
   if (!filled_) {
-    control_.SetText(text_.ToString());
+    control_.TakeText(text_.ToString());
     filled_ = true;
   }
   return *memo_;

@@ -1,9 +1,11 @@
 #include "components/memory_edit_control.h"
 
+#include <utility>
+
 #include "components/line_breaks.h"
 
-void TMemoryEditControl::SetText(std::string_view text) {
-  text_.assign(text);
+void TMemoryEditControl::TakeText(std::string text) {
+  text_ = std::move(text);
   lineStarts_.assign(1, 0);
   IndexFrom(0);
 }

@@ -12,7 +12,9 @@ class TMemoryEditControl : public TEditControl {
  public:
   std::string Text() const override { return text_; }
   TSharedText TextSnapshot() const override { return TSharedText(text_); }
-  void SetText(std::string_view text) override;
+  void SetText(std::string_view text) override { TakeText(std::string(text)); }
+  // The same, holding `text` itself instead of a copy of it.
+  void TakeText(std::string text);
   int LineCount() const override { return static_cast<int>(lineStarts_.size()); }
   std::string Line(int index) const override;
   void Append(std::string_view text) override;

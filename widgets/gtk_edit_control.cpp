@@ -226,9 +226,11 @@ void TGtkEditControl::VisitText(const TTextSlices& visit) const {
     VisitBufferText(Buffer(), start, end, visit);
 }
 
-// The copy holds the buffer's soft breaks, which belong to the screen alone.
+// The copy holds the buffer's soft breaks, which belong to the screen alone. Most texts have
+// none, and then need no filter to look for them line by line.
 TSharedText TGtkEditControl::TextSnapshot() const {
   Flush();
+  if (softBreaks_.Count() == 0) return textCopy_.Text();
   return textCopy_.Text().Filtered(AppendWithoutSoftBreaks);
 }
 
