@@ -1,7 +1,8 @@
 // One key pressed in the editor, through the X server as a user's keyboard gives it, until the
 // frame that shows what it did: typing into 10 MB of text with and without MaxLength, beside the
-// same key in a plain text view holding the same text; and the keys that move along one long line
-// and type on it.
+// same key in a plain text view holding the same text; the keys that move along one long line and
+// type on it; and Ctrl+V of 10 MB into the empty editor until nothing is left to do (the layout
+// that follows the paste included), beside the same paste into the plain text view.
 #include <benchmark/benchmark.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
@@ -45,6 +46,18 @@ class TKeyTarget {
     view_.grab_focus();
     IterateUntil([&] { return window_.is_active() && view_.has_focus(); });
     RunPending();
+  }
+
+  // The seconds from Ctrl+V to the end of all the work that follows it, into the empty view.
+  double Paste() {
+    GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+    gtk_text_buffer_set_text(buffer, "", 0);
+    PlaceCursor(0);
+    return Seconds([&] {
+      FakeKey(window_, XK_v, {XK_Control_L});
+      IterateUntil([&] { return gtk_text_buffer_get_char_count(buffer) > 0; });
+      RunPending();
+    });
   }
 
   // The seconds from the key's press to the end of the frame that shows its effect.
@@ -142,6 +155,14 @@ void BM_Typing(benchmark::State& state, int maxLength) {
   world.form.Memo1->SetMaxLength(0);
 }
 
+void BM_Paste(benchmark::State& state) {
+  TWorld& world = World();
+  const std::string text = EditorText(100000);
+  gdk_clipboard_set_text(world.form.Window().get_clipboard()->gobj(), text.c_str());
+  RunInterleaved(
+      state, [&] { return EditorKeys().Paste(); }, [&] { return world.plain.Keys().Paste(); });
+}
+
 // Minified script, as it is pasted in: one line of `length` bytes.
 std::string LongLine(int length) {
   std::string line;
@@ -188,6 +209,10 @@ int main(int argc, char** argv) {
   };
   configure(benchmark::RegisterBenchmark("Typing/10MB", BM_Typing, 0));
   configure(benchmark::RegisterBenchmark("TypingMaxLength/10MB", BM_Typing, 1 << 30));
+  benchmark::RegisterBenchmark("Paste/10MB", BM_Paste)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   struct TLength {
     const char* name;
     int bytes;
