@@ -26,6 +26,7 @@
 #include "bench/drawn_report.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
+#include "tests/window/process_tree.h"
 #include "tests/window/xvfb_display.h"
 
 namespace {
@@ -64,21 +65,6 @@ int WriteStateFile(const std::string& statePath, const std::string& textFile) {
   TCloseAction action = caFree;
   form->FormClose(form.get(), action);
   return 0;
-}
-
-// The user and system time of the whole process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
 }
 
 double PeakMegabytes(pid_t pid) {
@@ -125,7 +111,7 @@ TStart TimeStart(std::vector<std::string> command, std::size_t fdArgument) {
       drawn = true;
     }
     const auto now = TClock::now();
-    recent.emplace_back(now, CpuTicks(child));
+    recent.emplace_back(now, ProcessorTime({child}));
     while (recent.size() > 1 && now - recent[1].first >= QuietWindow) recent.pop_front();
     if (drawn && now - recent.front().first >= QuietWindow &&
         recent.back().second - recent.front().second <= QuietTicks) {
