@@ -1,14 +1,13 @@
 #include "persistence/rescue_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "environment_variable.h"
 #include "persistence/stream_errors.h"
 #include "state_folder.h"
 
@@ -31,20 +30,8 @@ bool NamedWithDateAndTime(const std::string& name) {
 
 // The user's state folder points into the test's own.
 class RescueFileTest : public ::testing::Test, public TStateFolder {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("XDG_STATE_HOME")) oldStateHome_ = old;
-    setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldStateHome_)
-      setenv("XDG_STATE_HOME", oldStateHome_->c_str(), 1);
-    else
-      unsetenv("XDG_STATE_HOME");
-  }
-
  private:
-  std::optional<std::string> oldStateHome_;
+  const TEnvironment stateHome_{"XDG_STATE_HOME", (folder / "state").c_str()};
 };
 
 TEST_F(RescueFileTest, KeepsTheTextInANewFileNamedWithTheTimeForTheUserAlone) {
