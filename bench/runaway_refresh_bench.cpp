@@ -2,9 +2,11 @@
 // N1Click on an idle page (the floor), interleaved. Runs on the display it finds, or on its own
 // virtual one.
 #include <benchmark/benchmark.h>
-#include <glibmm/main.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_window.h"
@@ -27,7 +29,7 @@ class TRunawayRig {
                        if (event == WEBKIT_LOAD_FINISHED) ++self->finished_;
                      }),
                      this);
-    Iterate([&] { return finished_ > 0; });
+    IterateUntil([&] { return finished_ > 0; });
   }
 
   // Shows `page` and returns once it stands: loaded, or (a page that loops while parsed)
@@ -36,13 +38,13 @@ class TRunawayRig {
     const int committed = committed_, finished = finished_;
     Refresh(page);
     if (!loops) {
-      Iterate([&] { return finished_ > finished; });
+      IterateUntil([&] { return finished_ > finished; });
       return;
     }
-    Iterate([&] { return committed_ > committed; });
+    IterateUntil([&] { return committed_ > committed; });
     const std::vector<pid_t> processes = PageProcesses();
     const long start = ProcessorTime(processes);
-    Iterate([&] { return ProcessorTime(processes) - start >= sysconf(_SC_CLK_TCK) / 10; });
+    PollUntil([&] { return ProcessorTime(processes) - start >= sysconf(_SC_CLK_TCK) / 10; });
   }
 
   // The seconds from the refresh to the new page's load-finished.
@@ -52,7 +54,7 @@ class TRunawayRig {
     const int finished = finished_;
     return Seconds([&] {
       form_.N1Click(form_.N1);
-      Iterate([&] { return finished_ > finished; });
+      IterateUntil([&] { return finished_ > finished; });
     });
   }
 
@@ -68,10 +70,17 @@ class TRunawayRig {
   // A user refreshes a text on screen: the editor has laid it out.
   static void Settle() { RunPending(); }
 
+  // For what no event tells of (another process's time): the loop's events run meanwhile, and
+  // the process is looked at every millisecond; fails after a minute, as IterateUntil does.
   template <class TDone>
-  static void Iterate(TDone done) {
-    auto context = Glib::MainContext::get_default();
-    while (!done()) context->iteration(false);
+  static void PollUntil(TDone done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit)
+        throw std::runtime_error("no answer in a minute");
+      RunPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   TBenchWindow window_;
