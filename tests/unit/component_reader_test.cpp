@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string WriteStream(TMemo& memo) {
-  TMemoryStream stream;
-  WriteComponentStream(stream, memo);
-  return stream.Bytes();
-}
-
 void Read(const std::string& bytes, TMemo& memo) {
   TMemoryStream stream(bytes);
   ReadComponentStream(stream, memo);

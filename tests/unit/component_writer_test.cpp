@@ -16,12 +16,6 @@ std::string WriteFile(TMemo& memo) {
   return stream.Bytes();
 }
 
-std::string WriteStream(TMemo& memo) {
-  TMemoryStream stream;
-  WriteComponentStream(stream, memo);
-  return stream.Bytes();
-}
-
 TEST(ComponentWriter, EditorWithoutTextIs246Bytes) {
   EditorWindow window;
   window.memo->Lines().Clear();

@@ -14,6 +14,8 @@
 #include "components/memory_edit_control.h"
 #include "components/popup_menu.h"
 #include "components/screen.h"
+#include "persistence/component_writer.h"
+#include "persistence/memory_stream.h"
 
 // Bytes written out one by one.
 inline std::string Bytes(std::initializer_list<int> bytes) {
@@ -62,6 +64,13 @@ struct EditorWindow {
     for (std::string_view line : lines) memo->Lines().Add(line);
   }
 };
+
+// The component stream that `root` writes.
+inline std::string WriteStream(TComponent& root) {
+  TMemoryStream stream;
+  WriteComponentStream(stream, root);
+  return stream.Bytes();
+}
 
 // The component stream of that editor, 289 by 303 at 96 pixels per inch, with `lines` as the
 // value bytes of "Lines.Strings" (none: no record) and `tail` before the end of its properties.

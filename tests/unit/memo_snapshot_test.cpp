@@ -7,25 +7,9 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "persistence/component_reader.h"
-#include "persistence/component_writer.h"
-#include "persistence/memory_stream.h"
-#include "persistence/resource_header.h"
-#include "state_folder.h"
+#include "persistence/editor_state_file.h"
 
 namespace {
-
-std::string WriteStream(TComponent& root) {
-  TMemoryStream out;
-  WriteComponentStream(out, root);
-  return out.Bytes();
-}
-
-void ReadFile(const std::filesystem::path& path, TMemo& memo) {
-  TMemoryStream file(ReadAll(path));
-  SkipResourceHeader(file);
-  ReadComponentStream(file, memo);
-}
 
 struct TCase {
   std::string name;
@@ -81,8 +65,9 @@ std::vector<TCase> Cases() {
       {"the form's font followed again", [](EditorWindow& w) { w.memo->SetParentFont(true); }},
   };
   for (const auto& entry : std::filesystem::directory_iterator(BRAMBLEBY_TEST_DATA "/seeds")) {
-    cases.push_back({"read from " + entry.path().filename().string(),
-                     [path = entry.path()](EditorWindow& w) { ReadFile(path, *w.memo); }});
+    cases.push_back(
+        {"read from " + entry.path().filename().string(),
+         [path = entry.path()](EditorWindow& w) { ReadEditorStateFile(path, *w.memo); }});
   }
   return cases;
 }

@@ -3,6 +3,7 @@
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
 #include "persistence/memory_stream.h"
+#include "tests/unit/editor_fixture.h"
 #include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/gtk_edit_control.h"
@@ -106,16 +107,6 @@ TEST_F(MainWindowTest, APositiveFontHeightIsTheWholeLineLeadingIncluded) {
   EXPECT_GT(size(), 14 * PANGO_SCALE);
 }
 
-namespace {
-
-std::string StreamOf(TMemo& memo) {
-  TMemoryStream stream;
-  WriteComponentStream(stream, memo);
-  return stream.Bytes();
-}
-
-}  // namespace
-
 TEST_F(EditControlTest, ALargeTextIsStoredAsTheMemoryControlStoresIt) {
   // Lines of many lengths, some longer than the pieces the buffer is read in, some empty, some
   // outside ASCII, over several megabytes.
@@ -132,7 +123,7 @@ TEST_F(EditControlTest, ALargeTextIsStoredAsTheMemoryControlStoresIt) {
     memory.SetText(text);
     memo.SetName("Memo1");
     control.SetText(text);
-    EXPECT_EQ(StreamOf(memo), StreamOf(memoryMemo));
+    EXPECT_EQ(WriteStream(memo), WriteStream(memoryMemo));
   }
 }
 
@@ -144,7 +135,7 @@ TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {
   std::string plain;
   for (int i = 0; i < 20000; ++i) plain += "line " + std::to_string(i) + "\r\n";
   memory.SetText(plain + "a\nb\r\nc\rd\r\n" + plain);
-  TMemoryStream stream(StreamOf(stored));
+  TMemoryStream stream(WriteStream(stored));
   ReadComponentStream(stream, memo);
   EXPECT_EQ(control.Text(), plain + "a\r\nb\r\nc\r\nd\r\n" + plain);
   EXPECT_EQ(control.LineCount(), 40005);
