@@ -75,12 +75,19 @@ struct TFixup {
   }
 };
 
-// Puts U+FFFD for each NUL of `text` from `from` on; true if there was one.
+// Puts U+FFFD for each NUL of `text` from `from` on; true if there was one. One pass over what
+// follows the first NUL, however many there are (a damaged file may hold millions).
 bool ReplaceNuls(std::string& text, std::size_t from) {
   std::size_t nul = text.find('\0', from);
   if (nul == std::string::npos) return false;
-  for (; nul != std::string::npos; nul = text.find('\0', nul + ReplacementCharacter.size()))
-    text.replace(nul, 1, ReplacementCharacter);
+  std::string replaced(text, 0, nul);
+  while (nul != std::string::npos) {
+    replaced += ReplacementCharacter;
+    const std::size_t next = text.find('\0', nul + 1);
+    replaced.append(text, nul + 1, next == std::string::npos ? std::string::npos : next - nul - 1);
+    nul = next;
+  }
+  text.swap(replaced);
   return true;
 }
 

@@ -142,6 +142,8 @@ TEST(ComponentReader, ANulInALineIsShownAsTheReplacementCharacter) {
       {"UTF-16", Bytes({0x12, 2, 0, 0, 0, 0x37, 0x52, 0, 0}), "刷\uFFFD\r\n"},
       {"UTF-8", Bytes({0x14, 3, 0, 0, 0, 0, 0xC3, 0xA9}), "\uFFFDé\r\n"},
       {"in the second line only", Bytes({0x06, 1, 'a', 0x06, 1, 0}), "a\r\n\uFFFD\r\n"},
+      {"several, apart and side by side", Bytes({0x06, 5, 0, 'x', 0, 0, 'y'}),
+       "\uFFFDx\uFFFD\uFFFDy\r\n"},
   };
   for (const auto& c : cases) {
     EditorWindow window;
