@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "persistence/file_errors.h"
+#include "persistence/file_handle.h"
+#include "persistence/file_stream.h"
 #include "persistence/user_state_folder.h"
 
 namespace {
@@ -33,14 +36,13 @@ int CreateNew(const std::string& folder, std::string& path) {
   }
 }
 
-bool WriteWhole(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::fsync(fd) == 0;
+// Writes `text` whole and on disk; the system's error code when it could not, 0 when it did.
+int WriteWhole(TFileHandle handle, std::string_view text) {
+  const int fd = handle.Get();
+  TFileStream stream(std::move(handle));
+  const auto size = static_cast<std::int64_t>(text.size());
+  if (stream.Write(text.data(), size) != size) return stream.LastError() ? stream.LastError() : EIO;
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -51,11 +53,9 @@ std::string WriteRescueFile(std::string_view programName, std::string_view text)
   std::string path;
   const int fd = CreateNew(folder, path);
   if (fd < 0) throw CreateFileError(path, errno);
-  const bool written = WriteWhole(fd, text);
-  ::close(fd);
-  if (!written) {
+  if (const int error = WriteWhole(TFileHandle(fd), text)) {
     ::unlink(path.c_str());
-    throw EWriteError(SWriteError);
+    throw WriteFileError(path, error);
   }
   return path;
 }
