@@ -44,13 +44,6 @@ bool LinkAside(const TFilePlace& original, const TFilePlace& backup) {
   return false;
 }
 
-// Whether `place` still names the file whose status is `info`.
-bool StillNamed(const TFilePlace& place, const struct stat& info) {
-  struct stat named {};
-  return ::fstatat(place.folder.Get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
-}
-
 void CopyAside(TFileStream& original, const struct stat& info, const std::string& originalPath,
                const std::string& backup) {
   ReplaceFile(backup, CopyMode(info), [&](TStream& copy) {
@@ -84,7 +77,7 @@ void BackUpFile(const std::string& original, const std::string& backup) {
   struct stat info {};
   if (::fstat(file.handle.Get(), &info) != 0) throw OpenFileError(original, errno);
   // Another copy's write has put its own file in the original's place: nothing is left to keep.
-  if (!StillNamed(from, info)) return;
+  if (!NameStillOpen(from.folder.Get(), from.name, file.handle.Get())) return;
   if (LinkAside(from, to)) return;
   TFileStream stream(std::move(file.handle));
   CopyAside(stream, info, original, backup);

@@ -1,6 +1,7 @@
 #include "persistence/file_place.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -14,4 +15,12 @@ TFilePlace OpenPlaceOf(const std::string& path) {
   TFileHandle handle(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!handle) return {{}, {}, errno};
   return {std::move(handle), std::move(name), 0};
+}
+
+bool NameStillOpen(int folderFd, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
 }

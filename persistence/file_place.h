@@ -15,3 +15,7 @@ struct TFilePlace {
 };
 
 TFilePlace OpenPlaceOf(const std::string& path);
+
+// True while `name` in the folder `folderFd` is still the file open at `fd`: no other file has
+// taken its name meanwhile.
+bool NameStillOpen(int folderFd, const std::string& name, int fd);

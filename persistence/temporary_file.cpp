@@ -9,6 +9,8 @@
 #include <random>
 #include <string_view>
 
+#include "persistence/file_place.h"
+
 namespace {
 
 // Hidden, and named for the program, so that nothing but its own files is ever taken for one.
@@ -22,18 +24,6 @@ constexpr int Attempts = 100;
 bool IsTemporaryName(std::string_view name) {
   return name.size() == Prefix.size() + RandomLength && name.starts_with(Prefix) &&
          name.find_first_not_of(Letters, Prefix.size()) == std::string_view::npos;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// True while `name` in the folder is still the file open at `fd`.
-bool NameStillOpen(int folderFd, const std::string& name, int fd) {
-  struct stat named {};
-  struct stat opened {};
-  return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         ::fstat(fd, &opened) == 0 && SameFile(named, opened);
 }
 
 // Removes one stray if it is this user's, a regular file and held by no running write; the lock
