@@ -87,6 +87,15 @@ TEST(SharedTextTest, AFilteredCopyReadsEachChunkKnowingTheByteBeforeIt) {
   EXPECT_EQ(filtered.Length(), text.size());
 }
 
+// What an erase leaves of a chunk joins the next one when it is small: the next one then counts
+// once, not twice.
+TEST(SharedTextTest, AnEraseThatLeavesLittleOfAChunkJoinsItToTheNext) {
+  TSharedText text(std::string(100000, 'x') + "end");
+  text.Erase(0, 10000);
+  EXPECT_EQ(text.Length(), 90003u);
+  EXPECT_EQ(text.ToString(), std::string(90000, 'x') + "end");
+}
+
 TEST(SharedTextTest, EmptyTextAndEditsAtItsEnds) {
   TSharedText text;
   EXPECT_EQ(text.Length(), 0u);

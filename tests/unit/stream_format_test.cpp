@@ -173,14 +173,16 @@ TEST(StreamFormat, TheChildRecordsPrefixes) {
   const struct {
     const char* what;
     std::string prefix;
+    const char* className;
     const char* name;
     bool created;
   } cases[] = {
-      {"no prefix", "", "N7", true},
-      {"a prefix without flags", Bytes({0xF0}), "N7", true},
-      {"a position", Bytes({0xF2, 0x03, 0x10, 0x27}), "N7", true},
-      {"inherited", Bytes({0xF1}), "N5", false},
-      {"inherited, with a position", Bytes({0xF3, 0x02, 0x05}), "N5", false},
+      {"no prefix", "", "TMenuItem", "N7", true},
+      {"the class in small letters", "", "tmenuitem", "N7", true},
+      {"a prefix without flags", Bytes({0xF0}), "TMenuItem", "N7", true},
+      {"a position", Bytes({0xF2, 0x03, 0x10, 0x27}), "TMenuItem", "N7", true},
+      {"inherited", Bytes({0xF1}), "TMenuItem", "N5", false},
+      {"inherited, with a position", Bytes({0xF3, 0x02, 0x05}), "TMenuItem", "N5", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,7 +190,7 @@ TEST(StreamFormat, TheChildRecordsPrefixes) {
     auto* existing = new TMenuItem(window.memo);
     existing->SetName("N5");
     const int before = window.memo->ComponentCount();
-    TMemoryStream stream(MemoStream("", c.prefix + Name("TMenuItem") + Name(c.name) +
+    TMemoryStream stream(MemoStream("", c.prefix + Name(c.className) + Name(c.name) +
                                             Name("Caption") + Bytes({0x06}) + Name("Read") +
                                             Bytes({0x00, 0x00})));
     ReadComponentStream(stream, *window.memo);
@@ -197,6 +199,22 @@ TEST(StreamFormat, TheChildRecordsPrefixes) {
     EXPECT_EQ(item->Caption(), "Read");
     EXPECT_EQ(window.memo->ComponentCount(), before + (c.created ? 1 : 0));
     EXPECT_EQ(stream.Position(), stream.Size());
+  }
+}
+
+// A colour with a name is stored by its name, spelt as the format spells it.
+TEST(StreamFormat, NamedColoursAreStoredByTheirNames) {
+  for (auto [colour, name] : {std::pair{clWindowText, "clWindowText"},
+                              {clBtnFace, "clBtnFace"},
+                              {clMaroon, "clMaroon"},
+                              {clNone, "clNone"},
+                              {clDefault, "clDefault"},
+                              {clMenuBar, "clMenuBar"}}) {
+    EditorWindow window;
+    window.memo->Font().SetColor(colour);
+    EXPECT_NE(WriteStream(*window.memo).find(Name("Font.Color") + Bytes({0x07}) + Name(name)),
+              std::string::npos)
+        << name;
   }
 }
 
