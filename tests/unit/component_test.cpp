@@ -25,6 +25,14 @@ TEST(Component, NameRule) {
   }
 }
 
+// An empty name names no component, though unnamed ones are there.
+TEST(Component, AnEmptyNameFindsNothing) {
+  TForm form(nullptr);
+  new TMenuItem(&form);
+  ASSERT_EQ(form.ComponentCount(), 1);
+  EXPECT_EQ(form.FindComponent(""), nullptr);
+}
+
 TEST(Component, NamesAreUniqueAmongTheOwnersComponentsWithoutRegardToCase) {
   TComponent owner(nullptr);
   auto* a = new TComponent(&owner);

@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "persistence/memory_stream.h"
 #include "persistence/resource_header.h"
+#include "persistence/stream_errors.h"
 
 namespace {
 
@@ -158,6 +159,17 @@ TEST(ComponentWriter, DesignSizeOnlyForAnUnalignedChildAnchoredOtherwise) {
     EXPECT_EQ(WriteStream(parent).find(Name("DesignSize")) != std::string::npos, c.designSize)
         << c.what;
   }
+}
+
+// An integer takes the bytes its value needs, past 16 bits too; an enumeration value without an
+// identifier is refused rather than written as some other one.
+TEST(ComponentWriter, IntegersWholeAndEnumerationsOnlyByTheirIdentifiers) {
+  EditorWindow window;
+  window.memo->SetTag(100000);
+  EXPECT_NE(WriteStream(*window.memo).find(Name("Tag") + Bytes({0x04, 0xA0, 0x86, 0x01, 0x00})),
+            std::string::npos);
+  window.memo->SetScrollBars(static_cast<TScrollStyle>(4));
+  EXPECT_THROW(WriteStream(*window.memo), EWriteError);
 }
 
 TEST(ComponentWriter, FontHeightFollowsTheScreen) {

@@ -218,6 +218,21 @@ TEST(StreamFormat, NamedColoursAreStoredByTheirNames) {
   }
 }
 
+// A colour stored as its number reads as the colour of that number, which is then written by its
+// name: the system's colours are numbers with the high byte FF.
+TEST(StreamFormat, AColourStoredAsANumberIsWrittenBackByItsName) {
+  for (auto [number, name] : {std::pair{Bytes({0x04, 0x0F, 0x00, 0x00, 0xFF}), "clBtnFace"},
+                              {Bytes({0x04, 0x08, 0x00, 0x00, 0xFF}), "clWindowText"},
+                              {Bytes({0x03, 0x80, 0x00}), "clMaroon"}}) {
+    EditorWindow window;
+    TMemoryStream stream(MemoStream(Name("Font.Color") + number));
+    ReadComponentStream(stream, *window.memo);
+    EXPECT_NE(WriteStream(*window.memo).find(Name("Font.Color") + Bytes({0x07}) + Name(name)),
+              std::string::npos)
+        << name;
+  }
+}
+
 // How the editor's stream names its context menu, by who owns the menu.
 TEST(StreamFormat, AReferenceIsNamedByItsOwner) {
   enum TOwner { Editor, Window, OwnedByTheEditor, Nobody, Unnamed };

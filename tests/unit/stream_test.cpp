@@ -130,6 +130,15 @@ TEST_F(FileStreamTest, OpenErrorsNameTheFullPathAndTheReason) {
       EXPECT_EQ(error.Message(), "Cannot open file \"" + Path(c.name) + "\". " + c.reason);
     }
   }
+  // A path given relative to the working folder, or with steps back, is named in full.
+  const std::string relative = std::filesystem::relative(dir_).string() + "/folder/../missing.dat";
+  try {
+    TFileStream stream(relative);
+    ADD_FAILURE() << relative;
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(),
+              "Cannot open file \"" + Path("missing.dat") + "\". No such file or directory");
+  }
 }
 
 TEST_F(FileStreamTest, ReadersShareAndKeepTheStateFilesWriterOut) {
