@@ -202,6 +202,40 @@ TEST(StreamFormat, TheChildRecordsPrefixes) {
   }
 }
 
+// Each Boolean of the editor at the value that is not its default is written as that value's tag
+// and read back; at its default it is left out.
+TEST(StreamFormat, EachBooleanOffItsDefaultIsStoredAsItsTag) {
+  const std::pair<const char*, bool> defaults[] = {
+      {"AlignWithMargins", false}, {"ParentCustomHint", true},
+      {"TabStop", true},           {"Enabled", true},
+      {"HideSelection", true},     {"OEMConvert", false},
+      {"ParentBiDiMode", true},    {"ParentColor", false},
+      {"ParentCtl3D", true},       {"ParentDoubleBuffered", true},
+      {"ParentFont", true},        {"ParentShowHint", true},
+      {"ReadOnly", false},         {"Visible", true},
+      {"WantReturns", true},       {"WantTabs", false},
+      {"WordWrap", true},
+  };
+  for (auto [name, byDefault] : defaults) {
+    SCOPED_TRACE(name);
+    EditorWindow window;
+    const TPropertyInfo* row = window.memo->PublishedProperties().Find(name);
+    ASSERT_NE(row, nullptr);
+    const auto& access = std::get<TEnumerationAccess>(row->access);
+    access.set(*window.memo, byDefault);
+    EXPECT_EQ(WriteStream(*window.memo).find(Name(name)), std::string::npos);
+    access.set(*window.memo, !byDefault);
+    const std::string bytes = WriteStream(*window.memo);
+    EXPECT_NE(bytes.find(Name(name) + Bytes({byDefault ? 0x08 : 0x09})), std::string::npos);
+
+    EditorWindow next;
+    access.set(*next.memo, byDefault);
+    TMemoryStream stream(bytes);
+    ReadComponentStream(stream, *next.memo);
+    EXPECT_EQ(access.get(*next.memo), !byDefault);
+  }
+}
+
 // A colour with a name is stored by its name, spelt as the format spells it.
 TEST(StreamFormat, NamedColoursAreStoredByTheirNames) {
   for (auto [colour, name] : {std::pair{clWindowText, "clWindowText"},
