@@ -19,12 +19,15 @@ constexpr TModifierName ModifierNames[] = {
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands{
       // The shortcut of the editor's menu item "刷新" (its ShortCut, 116, is F5).
-      {"refresh", {"F5"}, TKeyPlace::Editor, "Show the editor's text in the web view"},
-      {"editor-menu", {"Menu", "Shift+F10"}, TKeyPlace::Editor, "Open the editor's context menu"},
+      {"refresh", {"F5"}, TKeyPlace::Editor, "In the editor: show its text in the web view"},
+      {"editor-menu",
+       {"Menu", "Shift+F10"},
+       TKeyPlace::Editor,
+       "In the editor: open its context menu"},
       {"preview-menu",
        {"Menu", "Shift+F10"},
        TKeyPlace::Preview,
-       "Open the web view's menu, which offers the web inspector"},
+       "In the web view: open its menu, which offers the web inspector"},
       {"inspect", {"Ctrl+Shift+I"}, TKeyPlace::Window, "Open the web inspector on the page"},
       {"close",
        {"Ctrl+Q", "Ctrl+W"},

@@ -1,7 +1,10 @@
 #include <X11/keysym.h>
 
+#include <sstream>
+
 #include "app/command_table.h"
 #include "tests/window/main_window_fixture.h"
+#include "tests/window/program_copy.h"
 #include "tests/window/x_input.h"
 #include "widgets/short_cut.h"
 
@@ -69,4 +72,19 @@ TEST_F(CommandKeysTest, AnEditorWithoutItsMenuHasNeitherItsRefreshKeyNorItsMenu)
   EXPECT_FALSE(Form().PopupMenuView().Popover().get_visible());
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(LoadsFinished(), 1);
+}
+
+TEST(CommandHelpTest, TheHelpNamesEveryCommandAfterItsKeys) {
+  TProgramCopy program;
+  program.Launch({"--help"}, false);
+  ASSERT_EQ(program.WaitForExit(), 0);
+  for (const TCommand& command : Commands()) {
+    bool named = false;
+    std::istringstream lines(program.Output());
+    for (std::string line; std::getline(lines, line);) {
+      named = named || (line.starts_with("  " + std::string(command.keys.front())) &&
+                        line.ends_with(" " + std::string(command.name)));
+    }
+    EXPECT_TRUE(named) << command.name;
+  }
 }
