@@ -31,7 +31,9 @@ std::vector<Glib::ustring> Accelerators(const TCommand& command) {
   return accelerators;
 }
 
-// Keys that work only with the focus inside `widget`, before the widget itself sees them.
+// Keys that work only with the focus inside `widget`, before the widget itself sees them. The
+// application's accelerators would take them in the whole window: F5 belongs to the editor, and
+// the menu keys open the menu of the pane that has the focus.
 void BindKeysOf(TKeyPlace place, Gtk::Widget& widget) {
   auto shortcuts = Gtk::ShortcutController::create();
   shortcuts->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
