@@ -8,7 +8,6 @@
 
 #include "components/align_controls.h"
 
-
 // The screen side of a control that holds others (the window, a panel): each child widget sits at
 // its control's bounds, and a change of size aligns the children again.
 class TAlignLayout : public Gtk::Widget {
