@@ -2,6 +2,7 @@
 // at every place of the blocks that the fast paths take.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ const TUtf8Case Utf8Cases[] = {
     {"a lead byte of FF", "\xFF", std::string(Fffd), 1},
 };
 
+void PrintTo(const TUtf8Case& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class Utf8Edge : public testing::TestWithParam<TUtf8Case> {};
 
 // The same sequence alone, then behind 0 to 5 three-byte characters with more after it, so that
@@ -113,6 +118,10 @@ const TUtf16Case Utf16Cases[] = {
      std::string(Fffd) + "\xEE\x80\x80"},
     {"the last pair", Units({0xDBFF, 0xDFFF}), "\xF4\x8F\xBF\xBF"},
 };
+
+void PrintTo(const TUtf16Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Utf16Edge : public testing::TestWithParam<TUtf16Case> {};
 
