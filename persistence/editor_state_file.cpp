@@ -2,9 +2,11 @@
 
 #include "components/memo.h"
 #include "persistence/backup_file.h"
+#include "persistence/backup_name.h"
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
 #include "persistence/file_errors.h"
+#include "persistence/file_place.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
 #include "persistence/own_links.h"
@@ -41,5 +43,9 @@ void WriteEditorStateFile(const std::string& path, TMemo& editor) {
 void BackUpEditorStateFile(const std::string& path) {
   TLinkTarget target = FollowOwnLinks(path);
   // A link that is not followed leads to nothing of this user's to keep.
-  if (target.error == 0) BackUpFile(target.path, target.path + ".bak");
+  if (target.error != 0) return;
+  const TFilePlace place = OpenPlaceOf(target.path);
+  if (place.error != 0) throw OpenFileError(target.path, place.error);
+  const std::string name = BackupName(place.name, LongestNameIn(place.folder.Get()));
+  BackUpFile(target.path, target.path.substr(0, target.path.size() - place.name.size()) + name);
 }

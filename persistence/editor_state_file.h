@@ -22,5 +22,6 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 void WriteEditorStateFile(const std::string& path, TMemo& editor);
 
 // Keeps the file at `path` as path + ".bak" (replacing an older one), so that a state file that
-// could not be read is not lost when the next write replaces it.
+// could not be read is not lost when the next write replaces it. A name too long for that is
+// shortened as BackupName says.
 void BackUpEditorStateFile(const std::string& path);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "persistence/file_place.h"
+#include "persistence/name_hash.h"
 #include "persistence/resource_header.h"
 
 namespace {
@@ -29,10 +30,9 @@ constexpr int Attempts = 100;
 // Enough of a file's start to tell the start of a state file from anything else.
 constexpr std::size_t ContentCheckLength = 32;
 
-// FNV-1a over the random part, spelled in the same letters: the same in every version.
+// A hash of the random part, spelled in the same letters.
 std::string CheckCode(std::string_view random) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : random) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::uint32_t hash = NameHash(random);
   constexpr auto Base = static_cast<std::uint32_t>(Letters.size());
   std::string code;
   for (std::size_t i = 0; i < CheckLength; ++i, hash /= Base) code += Letters[hash % Base];

@@ -406,6 +406,30 @@ TEST_F(EditorStateFilePlacesTest, AWriteKilledPartWayLeavesAStrayThatTheNextWrit
   EXPECT_EQ(Listing(folder), std::vector<std::string>{"brambleby.dat 0644 <editor>"});
 }
 
+// State files of 248 to 255 bytes, the longest names the folder takes: a damaged one is kept under
+// a name that fits, as that file's backup, and the file written after it reads again.
+TEST_F(EditorStateFilePlacesTest, ADamagedFileOfTheLongestNamesIsKeptAndReplaced) {
+  for (std::size_t length = 248; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const std::string name = std::string(length - 4, 'b') + ".dat";
+    path = (folder / name).string();
+    WriteAll(path, "damaged");
+    ASSERT_EQ(Run(TAction::Read, false), "Invalid stream format");
+
+    EXPECT_EQ(Run(TAction::Close, false), "");
+    EXPECT_EQ(Run(TAction::Read, false), "read Memo1\r\n");
+    const std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const std::string& backup = entries[0] == name ? entries[1] : entries[0];
+    EXPECT_EQ(ReadAll(folder / backup), "damaged");
+    EXPECT_LE(backup.size(), 255u);
+    EXPECT_TRUE(backup.starts_with(std::string(200, 'b'))) << backup;
+    EXPECT_TRUE(backup.ends_with(".dat.bak")) << backup;
+  }
+}
+
 // An executable path of 4088 characters, just within what the system takes whole: its state file
 // and that file's backup lie beyond it, and are reached through their folder.
 TEST_F(EditorStateFilePlacesTest, APathLongerThanTheSystemTakesWholeIsWrittenAndKept) {
