@@ -9,11 +9,31 @@
 #include "persistence/file_place.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
+#include "persistence/memory_stream.h"
 #include "persistence/own_links.h"
 #include "persistence/replacement_file.h"
 #include "persistence/resource_header.h"
 #include "persistence/state_file_location.h"
 #include "persistence/state_file_lock.h"
+
+namespace {
+
+// Whether the `dataStart` bytes before the data are the header that a write of `dataSize` bytes of
+// a `className` gives.
+bool HeaderAsWritten(TStream& file, std::int64_t dataStart, std::int64_t dataSize,
+                     const std::string& className) {
+  TMemoryStream header;
+  const TResourceHeaderNote note = BeginResourceHeader(header, className);
+  // Only the size is written there: nothing is kept for the data.
+  header.SetPosition(header.Position() + dataSize);
+  EndResourceHeader(header, note);
+  std::string bytes(static_cast<std::size_t>(dataStart), '\0');
+  file.SetPosition(0);
+  return std::ssize(header.Bytes()) == dataStart &&
+         file.Read(bytes.data(), dataStart) == dataStart && bytes == header.Bytes();
+}
+
+}  // namespace
 
 std::string EditorStateFilePath() {
   return StateFilePathFor(ExecutablePath());
@@ -24,9 +44,12 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
   if (target.error != 0) throw OpenFileError(path, target.error);
   TFileStream stream(target.path);
   SkipResourceHeader(stream);
-  bool standIns = false;
-  ReadComponentStream(stream, editor, &standIns);
-  return !standIns;
+  const std::int64_t dataStart = stream.Position();
+  bool writtenOtherwise = false;
+  ReadComponentStream(stream, editor, &writtenOtherwise);
+  const std::int64_t dataEnd = stream.Position();
+  return !writtenOtherwise && dataEnd == stream.Size() &&
+         HeaderAsWritten(stream, dataStart, dataEnd - dataStart, editor.ClassName());
 }
 
 void WriteEditorStateFile(const std::string& path, TMemo& editor) {

@@ -373,6 +373,32 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWri
   EXPECT_EQ(ReadAll(path + ".bak"), "kept");
 }
 
+// A file that the program reads but would write otherwise (here: bytes after the editor) is kept
+// before the first write replaces it, be that the close or a write in the background.
+TEST_F(StateFileWindowTest, AFileThatWouldNotBeWrittenBackAsItWasIsKeptAsBakBeforeTheFirstWrite) {
+  constexpr std::string_view Lines[] = {"ok"};
+  const std::string file = StateFileOfLines(Lines) + "more";
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "in the background" : "at the close");
+    fs::remove(path + ".bak");
+    WriteAll(path, file);
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "ok\r\n");
+    if (inBackground) {
+      Form().StateFile().Start();
+      Form().Memo1->SetText("typed");
+      ASSERT_TRUE(IterateUntil([&] { return fs::exists(path + ".bak"); }, WellAfterTheDelay));
+      IterateUntil([&] { return !Form().StateFile().Writing(); });
+    }
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAll(path + ".bak"), file);
+    EditorWindow stored;
+    ReadEditorStateFile(path, *stored.memo);
+    EXPECT_EQ(stored.memo->Text(), inBackground ? "typed\r\n" : "ok\r\n");
+  }
+}
+
 TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   Start().Memo1->SetText("typed before log-off\r\n");
   auto application = std::dynamic_pointer_cast<Gtk::Application>(Gio::Application::get_default());
