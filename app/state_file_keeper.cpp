@@ -7,20 +7,16 @@
 
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
-#include "persistence/file_system.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
 
 // Writes the snapshot to its file. A file that could not be read is first kept beside itself;
-// `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
-// is lost unseen.
+// `unread` is cleared once the write that keeps it has succeeded, and a failed copy fails the
+// write, so that nothing is lost unseen.
 void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
-  if (unread) {
-    if (IsExistingFile(path)) BackUpEditorStateFile(path);
-    unread = false;
-  }
-  WriteEditorStateFile(path, snapshot.Memo());
+  WriteEditorStateFile(path, snapshot.Memo(), unread);
+  unread = false;
 }
 
 }  // namespace

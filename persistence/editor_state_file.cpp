@@ -6,7 +6,6 @@
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
 #include "persistence/file_errors.h"
-#include "persistence/file_place.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
 #include "persistence/memory_stream.h"
@@ -33,6 +32,15 @@ bool HeaderAsWritten(TStream& file, std::int64_t dataStart, std::int64_t dataSiz
          file.Read(bytes.data(), dataStart) == dataStart && bytes == header.Bytes();
 }
 
+// Keeps the file beside itself, under its backup's name.
+void BackUp(const TLinkTarget& target) {
+  const TFilePlace& place = target.place;
+  if (place.error != 0) throw OpenFileError(target.path, place.error);
+  const std::string name = BackupName(place.name, LongestNameIn(place.folder.Get()));
+  const std::string folder = target.path.substr(0, target.path.size() - place.name.size());
+  BackUpFile(place, target.path, name, folder + name);
+}
+
 }  // namespace
 
 std::string EditorStateFilePath() {
@@ -52,23 +60,21 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
          HeaderAsWritten(stream, dataStart, dataEnd - dataStart, editor.ClassName());
 }
 
-void WriteEditorStateFile(const std::string& path, TMemo& editor) {
+void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld) {
   TLinkTarget target = FollowOwnLinks(path);
   if (target.error != 0) throw CreateFileError(path, target.error);
-  const TStateFileLock lock(target.path);
-  ReplaceFile(target.path, lock.Mode(), [&editor](TStream& stream) {
-    const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
-    WriteComponentStream(stream, editor);
-    EndResourceHeader(stream, note);
-  });
+  if (keepOld) BackUp(target);
+  const TStateFileLock lock(target.place, target.path);
+  ReplaceFile(target.place.folder.Get(), target.place.name, target.path, lock.Mode(),
+              [&editor](TStream& stream) {
+                const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
+                WriteComponentStream(stream, editor);
+                EndResourceHeader(stream, note);
+              });
 }
 
 void BackUpEditorStateFile(const std::string& path) {
   TLinkTarget target = FollowOwnLinks(path);
   // A link that is not followed leads to nothing of this user's to keep.
-  if (target.error != 0) return;
-  const TFilePlace place = OpenPlaceOf(target.path);
-  if (place.error != 0) throw OpenFileError(target.path, place.error);
-  const std::string name = BackupName(place.name, LongestNameIn(place.folder.Get()));
-  BackUpFile(target.path, target.path.substr(0, target.path.size() - place.name.size()) + name);
+  if (target.error == 0) BackUp(target);
 }

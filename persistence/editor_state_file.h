@@ -19,9 +19,10 @@ std::string EditorStateFilePath();
 // unpaired surrogate) and shows as a stand-in.
 bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 
-// Replaces the file with the editor as it stands, in the file's own folder. On any failure the
-// old file stays as it was.
-void WriteEditorStateFile(const std::string& path, TMemo& editor);
+// Replaces the file with the editor as it stands, in the file's own folder, which it opens once for
+// every step. With `keepOld` the file there is first kept as BackUpEditorStateFile keeps it. On
+// any failure the old file stays as it was.
+void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld = false);
 
 // Keeps the file at `path` as path + ".bak" (replacing an older one), so that a state file that
 // could not be read is not lost when the next write replaces it. A name too long for that is
