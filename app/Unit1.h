@@ -22,8 +22,8 @@
 // taking the rest. It owns its six components.
 class TForm1 : public TForm {
  public:
-  // Where the editor is kept between runs, formed anew at each use; the window tests point it
-  // into a folder of their own.
+  // Where the editor is kept between runs, asked once, as the window is built: every read and
+  // write keeps to that file. The window tests point it into a folder of their own.
   using TStateFilePath = std::function<std::string()>;
   explicit TForm1(TComponent* owner, TStateFilePath stateFilePath = EditorStateFilePath);
 
@@ -56,7 +56,7 @@ class TForm1 : public TForm {
   TGtkEditControl editControl_;
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
-  TStateFilePath stateFilePath_;
+  const std::string stateFilePath_;
   std::optional<TForm1Keyboard> keyboard_;
   std::unique_ptr<TStateFileKeeper> stateFile_;
 };

@@ -8,6 +8,7 @@
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
 #include "persistence/file_system.h"
+#include "persistence/state_file_location.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 // `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
 // is lost unseen.
 void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
+  MakeStateFileFolder(path);
   if (unread) {
     if (IsExistingFile(path)) BackUpEditorStateFile(path);
     unread = false;
@@ -25,7 +27,7 @@ void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unrea
 
 }  // namespace
 
-TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path)
+TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::string path)
     : memo_(memo), control_(control), path_(std::move(path)) {
   control_.OnChange = [this] { Changed(); };
   workerEnded_.connect([this] { WorkerEnded(); });
@@ -40,7 +42,7 @@ TStateFileKeeper::~TStateFileKeeper() {
 void TStateFileKeeper::Write() {
   Join();
   TMemoSnapshot snapshot(memo_);
-  WriteSnapshot(path_(), snapshot, unread_);
+  WriteSnapshot(path_, snapshot, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
 }
@@ -50,7 +52,7 @@ void TStateFileKeeper::WriteInBackground() {
   try {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
     worker_ = std::thread(
-        [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
+        [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
           // Whatever goes wrong here is tried again at the next change.
           try {
             WriteSnapshot(path, *snapshot, unread);

@@ -21,8 +21,8 @@ class TMemo;
 // start is kept as ".bak" before the first write that replaces it.
 class TStateFileKeeper {
  public:
-  using TPath = std::function<std::string()>;
-  TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path);
+  // `path` is where the state file lives, as decided at the start.
+  TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::string path);
   ~TStateFileKeeper();
   TStateFileKeeper(const TStateFileKeeper&) = delete;
   TStateFileKeeper& operator=(const TStateFileKeeper&) = delete;
@@ -48,7 +48,7 @@ class TStateFileKeeper {
 
   TMemo& memo_;
   TGtkEditControl& control_;
-  TPath path_;
+  const std::string path_;
   bool unread_ = false;
   bool started_ = false;
   TWriteSchedule schedule_;

@@ -10,6 +10,7 @@
 #include "app/session_end.h"
 #include "persistence/editor_state_file.h"
 #include "tests/unit/editor_fixture.h"
+#include "tests/unit/environment_variable.h"
 #include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
@@ -20,8 +21,15 @@ namespace fs = std::filesystem;
 
 constexpr char HintCaption[] = "编辑代码后用 F5 刷新显示";
 
+// What a failed close kept: the rescue file's path and text.
+struct TRescued {
+  std::string path;
+  std::string text;
+};
+
 // The real window, started as the program starts it but with its state file in a folder of the
-// test's own, so that a test can start it, close it and start it again.
+// test's own, so that a test can start it, close it and start it again. The user's state folder,
+// where rescued text goes, is one of the test's own too.
 class StateFileWindowTest : public ::testing::Test, public TStateFolder {
  protected:
   void SetUp() override { ShownBoxes().clear(); }
@@ -52,16 +60,51 @@ class StateFileWindowTest : public ::testing::Test, public TStateFolder {
     return !form_->Window().get_visible();
   }
 
+  // The rescue files written since the last call, taken away.
+  std::vector<TRescued> TakeRescued(const fs::path& rescueFolder) {
+    std::vector<TRescued> rescued;
+    if (!fs::exists(rescueFolder)) return rescued;
+    for (const auto& entry : fs::directory_iterator(rescueFolder)) {
+      rescued.push_back({entry.path().string(), ReadAll(entry.path())});
+      fs::remove(entry.path());
+    }
+    return rescued;
+  }
+  std::vector<TRescued> TakeRescued() { return TakeRescued(stateHome / "brambleby"); }
+
   TForm1& Form() { return *form_; }
   Gtk::TextView& Editor() { return form_->EditControl().View(); }
   Gtk::ScrolledWindow& Scroller() { return form_->EditControl().Widget(); }
   Gtk::Allocation EditorBounds() { return Scroller().get_allocation(); }
 
   std::vector<TShownBox> boxesAtStart;
+  // The user's own folders, apart from the state file's.
+  const TStateFolder userFolders;
+  const fs::path stateHome = userFolders.folder / "state";
 
  private:
+  const TEnvironment stateHomeVariable_{"XDG_STATE_HOME", stateHome.c_str()};
   std::unique_ptr<TForm1> form_;
 };
+
+// While it lives, the rescue file's other places are the test's own: a close that fails then
+// touches no folder of the user who runs the tests. Only around a close: the web view keeps its
+// caches by these.
+class TOtherUserFolders {
+ public:
+  explicit TOtherUserFolders(const fs::path& base)
+      : cache_("XDG_CACHE_HOME", (base / "cache").c_str()),
+        runtime_("XDG_RUNTIME_DIR", (base / "runtime").c_str()),
+        home_("HOME", (base / "home").c_str()) {}
+
+ private:
+  const TEnvironment cache_, runtime_, home_;
+};
+
+// The box of a failed close: the failure, then where the editor's text went.
+std::string FailedCloseText(const std::string& failure, const std::string& rescue) {
+  return failure + "\n\nThe editor's text is kept in \"" + rescue + "\".";
+}
 
 }  // namespace
 
@@ -192,7 +235,12 @@ TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEver
     EXPECT_FALSE(Close());
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].caption, "window_tests");
-    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Is a directory.");
+    const std::vector<TRescued> rescued = TakeRescued();
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(rescued[0].text, Form().Memo1->Text());
+    EXPECT_EQ(
+        ShownBoxes()[0].text,
+        FailedCloseText("Cannot create file \"" + path + "\". Is a directory.", rescued[0].path));
   }
   EXPECT_TRUE(fs::is_directory(path));
 }
@@ -208,7 +256,11 @@ TEST_F(StateFileWindowTest, AFifoOfTheFilesNameIsRefusedAtOnceAtStartAndAtEveryC
     ShownBoxes().clear();
     EXPECT_FALSE(Close());
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Not a regular file.");
+    const std::vector<TRescued> rescued = TakeRescued();
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text,
+              FailedCloseText("Cannot create file \"" + path + "\". Not a regular file.",
+                              rescued[0].path));
   }
   EXPECT_TRUE(fs::is_fifo(path));
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
@@ -241,11 +293,22 @@ TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOp
 
   Start().Memo1->SetText(std::string(200000, 'x'));
   {
+    const TOtherUserFolders others(userFolders.folder);
     FileSizeLimit limit(65536);
     EXPECT_FALSE(Close());
   }
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error in file \"" + path + "\". File too large.");
+  // The limit holds for the rescue file as well, which is then not kept anywhere.
+  const std::string rescueFailure =
+      "Stream write error in file \"" + stateHome.string() + "/brambleby/rescued-";
+  const std::string text = ShownBoxes()[0].text;
+  EXPECT_TRUE(text.starts_with("Stream write error in file \"" + path +
+                               "\". File too large.\n\n"
+                               "The editor's text could not be kept elsewhere either: " +
+                               rescueFailure))
+      << text;
+  EXPECT_TRUE(text.ends_with(".txt\". File too large.")) << text;
+  EXPECT_TRUE(TakeRescued().empty());
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
   // With room on the disk again, the next close writes.
@@ -386,4 +449,47 @@ TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   EditorWindow stored;
   ReadEditorStateFile(path, *stored.memo);
   EXPECT_EQ(stored.memo->Text(), "typed before log-off\r\n");
+}
+
+// The folder that held the state file at the start is replaced by a file: the close does not
+// write elsewhere, it fails, and the text is in the rescue file that the box names.
+TEST_F(StateFileWindowTest, AFolderGoneAfterTheStartFailsTheCloseAndTheBoxSaysWhereTheTextIs) {
+  Start().Memo1->SetText("typed after the start");
+  const fs::path moved = folder.string() + ".moved";
+  fs::rename(folder, moved);
+  WriteAll(folder, "a file where the folder was");
+  EXPECT_FALSE(Close());
+  const std::vector<TRescued> rescued = TakeRescued();
+  ASSERT_EQ(rescued.size(), 1u);
+  EXPECT_EQ(rescued[0].text, "typed after the start");
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(
+      ShownBoxes()[0].text,
+      FailedCloseText("Cannot create file \"" + path + "\". Not a directory.", rescued[0].path));
+  EXPECT_TRUE(fs::is_empty(moved));
+  EXPECT_EQ(ReadAll(folder), "a file where the folder was");
+  fs::remove(folder);
+  fs::rename(moved, folder);
+}
+
+// The user's state folder cannot be made (its base is a file, as a read-only place would refuse
+// it too): the box gives that cause, and the text goes to the cache folder, which it names.
+TEST_F(StateFileWindowTest, AStateFolderThatCannotBeMadeGivesItsCauseAndTheTextGoesToTheCache) {
+  WriteAll(userFolders.folder / "blocked", "a file where a folder would go");
+  const fs::path blockedHome = userFolders.folder / "blocked" / "state";
+  const TEnvironment stateHomeVariable("XDG_STATE_HOME", blockedHome.c_str());
+  path = (blockedHome / "brambleby" / "brambleby.dat").string();
+  Start().Memo1->SetText("typed");
+  {
+    const TOtherUserFolders others(userFolders.folder);
+    EXPECT_FALSE(Close());
+  }
+  const std::vector<TRescued> rescued = TakeRescued(userFolders.folder / "cache" / "brambleby");
+  ASSERT_EQ(rescued.size(), 1u);
+  EXPECT_EQ(rescued[0].text, "typed");
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(ShownBoxes()[0].text,
+            FailedCloseText("Cannot create file \"" + (blockedHome / "brambleby").string() +
+                                "\". Not a directory.",
+                            rescued[0].path));
 }
