@@ -23,6 +23,10 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       stateFilePath_(stateFilePath()) {
   CreateComponents();
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
+  stateFile_->OnBackgroundWriteFailed = [this](const std::string& failure) {
+    stateFileBar_.ShowFailure(failure);
+  };
+  stateFile_->OnWritten = [this] { stateFileBar_.Clear(); };
   editControl_.OnShortCut = [this](int shortCut) {
     return ClickShortCut(Memo1->PopupMenu(), shortCut);
   };
@@ -64,6 +68,7 @@ void TForm1::CreateComponents() {
   window_.Layout().Add(*Splitter1, Splitter1->Widget());
   window_.Layout().Add(*Memo1, editControl_.Widget());
   window_.Layout().Add(*Panel1, Panel1->Widget());
+  window_.Layout().AddOver(*Memo1, stateFileBar_);
   Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 }
 

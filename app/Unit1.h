@@ -17,6 +17,7 @@
 #include "widgets/popup_menu_view.h"
 #include "widgets/splitter.h"
 #include "widgets/web_browser.h"
+#include "widgets/write_failure_bar.h"
 
 // The main window: the editor on the left, the splitter at its right edge, the preview panel
 // taking the rest. It owns its six components.
@@ -44,6 +45,8 @@ class TForm1 : public TForm {
   TGtkEditControl& EditControl() { return editControl_; }
   TPopupMenuView& PopupMenuView() { return popupMenuView_; }
   TStateFileKeeper& StateFile() { return *stateFile_; }
+  // The bar over the editor while its background writes fail.
+  TWriteFailureBar& StateFileBar() { return stateFileBar_; }
   // Shows the window, the keyboard focus in the editor.
   void Show();
 
@@ -54,6 +57,7 @@ class TForm1 : public TForm {
   // These go before the components, which the base class frees: the window's layout lets go of
   // every widget first, and the memo does not touch its control when it goes.
   TGtkEditControl editControl_;
+  TWriteFailureBar stateFileBar_;
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
   const std::string stateFilePath_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/error_box.h"
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
 #include "persistence/file_system.h"
@@ -36,6 +37,7 @@ TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::s
 TStateFileKeeper::~TStateFileKeeper() {
   control_.OnChange = nullptr;
   delay_.disconnect();
+  retry_.disconnect();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -45,6 +47,7 @@ void TStateFileKeeper::Write() {
   WriteSnapshot(path_, snapshot, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
+  Written();
 }
 
 void TStateFileKeeper::WriteInBackground() {
@@ -53,10 +56,11 @@ void TStateFileKeeper::WriteInBackground() {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
     worker_ = std::thread(
         [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
-          // Whatever goes wrong here is tried again at the next change.
+          // Whatever goes wrong here is told on the window's thread, and tried again.
           try {
             WriteSnapshot(path, *snapshot, unread);
           } catch (...) {
+            failure_ = std::current_exception();
           }
           // The text's chunks may be the last copies: they go here rather than on the window's
           // thread.
@@ -67,7 +71,8 @@ void TStateFileKeeper::WriteInBackground() {
         });
     schedule_.WriteStarted();
   } catch (...) {
-    // No snapshot or no thread (out of memory): as a failed write, tried again at the next change.
+    // No snapshot or no thread (out of memory): as a failed write.
+    BackgroundWriteEnded(std::current_exception());
   }
 }
 
@@ -95,5 +100,30 @@ bool TStateFileKeeper::Join() {
   worker_.join();
   ended_ = false;
   unread_ = unread_ && stillUnread_;
-  return schedule_.WriteEnded();
+  const bool next = schedule_.WriteEnded();
+  BackgroundWriteEnded(std::exchange(failure_, nullptr));
+  return next;
+}
+
+void TStateFileKeeper::BackgroundWriteEnded(std::exception_ptr failure) {
+  if (!failure) {
+    Written();
+    return;
+  }
+  // Tried again as if the text had changed, unless it changes first.
+  retry_.disconnect();
+  retry_ = Glib::signal_timeout().connect(
+      [this] {
+        Changed();
+        return false;
+      },
+      static_cast<unsigned>(TWriteSchedule::RetryDelay(++failures_).count()));
+  if (OnBackgroundWriteFailed)
+    OnBackgroundWriteFailed(StandardErrorText(DescribeError(failure).message));
+}
+
+void TStateFileKeeper::Written() {
+  failures_ = 0;
+  retry_.disconnect();
+  if (OnWritten) OnWritten();
 }

@@ -45,6 +45,7 @@ TAlignLayout::TAlignLayout(TControl& model) : model_(model) {
 
 TAlignLayout::~TAlignLayout() {
   for (const TChild& child : children_) child.widget->unparent();
+  for (const TBar& bar : bars_) bar.widget->unparent();
   for (Gtk::Popover* popover : popovers_) popover->unparent();
 }
 
@@ -54,8 +55,15 @@ void TAlignLayout::Add(TControl& control, Gtk::Widget& widget) {
   queue_allocate();
 }
 
+void TAlignLayout::AddOver(TControl& control, Gtk::Widget& bar) {
+  bars_.push_back({&control, &bar});
+  bar.set_parent(*this);
+  queue_allocate();
+}
+
 void TAlignLayout::Remove(Gtk::Widget& widget) {
   std::erase_if(children_, [&](const TChild& child) { return child.widget == &widget; });
+  std::erase_if(bars_, [&](const TBar& bar) { return bar.widget == &widget; });
   std::erase(popovers_, &widget);
   widget.unparent();
 }
@@ -100,6 +108,7 @@ void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
   model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
   Realign();
   for (TChild& child : children_) Place(child);
+  for (const TBar& bar : bars_) Place(bar);
   for (Gtk::Popover* popover : popovers_) popover->present();
   --allocating;
 }
@@ -122,6 +131,22 @@ void TAlignLayout::Place(TChild& child) {
       -1);
 }
 
+// A bar is never below its minimum size either; beyond its control's bounds it is clipped.
+void TAlignLayout::Place(const TBar& bar) {
+  const TControl& control = *bar.control;
+  const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
+  if (bar.widget->get_child_visible() != shown) bar.widget->set_child_visible(shown);
+  if (!shown || !bar.widget->get_visible()) return;
+  int minimumWidth, minimumHeight, naturalHeight, baseline;
+  bar.widget->measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, naturalHeight, baseline,
+                      baseline);
+  const int width = std::max(minimumWidth, control.Width());
+  bar.widget->measure(Gtk::Orientation::VERTICAL, width, minimumHeight, naturalHeight, baseline,
+                      baseline);
+  bar.widget->size_allocate(Gtk::Allocation(control.Left(), control.Top(), width, naturalHeight),
+                            -1);
+}
+
 // A control off the screen (a width of 0, say) loses the focus to another; when it comes back,
 // the focus comes back with it, as if it had never gone.
 void TAlignLayout::SetShown(TChild& child, bool shown) {
@@ -141,6 +166,13 @@ void TAlignLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     snapshot->push_clip(
         Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
     snapshot_child(*child.widget, snapshot);
+    snapshot->pop();
+  }
+  for (const TBar& bar : bars_) {
+    const TControl& control = *bar.control;
+    snapshot->push_clip(
+        Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
+    snapshot_child(*bar.widget, snapshot);
     snapshot->pop();
   }
   if (dragBar_) {

@@ -8,7 +8,6 @@
 
 #include "components/align_controls.h"
 
-
 // The screen side of a control that holds others (the window, a panel): each child widget sits at
 // its control's bounds, and a change of size aligns the children again.
 class TAlignLayout : public Gtk::Widget {
@@ -19,7 +18,10 @@ class TAlignLayout : public Gtk::Widget {
   // Children are added in stacking order: the first lies lowest. They are aligned when the
   // layout is next allocated, so add them once their controls hold their values.
   void Add(TControl& control, Gtk::Widget& widget);
-  // Takes a child or a popover off.
+  // A bar laid over the top of `control`'s child, as wide as it and as high as the bar asks for
+  // that width, drawn above every child while it is visible; the layout does not own it.
+  void AddOver(TControl& control, Gtk::Widget& bar);
+  // Takes a child, a bar or a popover off.
   void Remove(Gtk::Widget& widget);
   // A popover shown over this layout; it stays parented here.
   void AddPopover(Gtk::Popover& popover);
@@ -48,12 +50,19 @@ class TAlignLayout : public Gtk::Widget {
     Gtk::Widget* focusWhenShown = nullptr;
   };
 
+  struct TBar {
+    TControl* control;
+    Gtk::Widget* widget;
+  };
+
   void Place(TChild& child);
+  void Place(const TBar& bar);
   void SetShown(TChild& child, bool shown);
 
   TControl& model_;
   std::vector<TChild> children_;
   std::vector<TControl*> alignOrder_;
+  std::vector<TBar> bars_;
   std::vector<Gtk::Popover*> popovers_;
   std::optional<Gdk::Rectangle> dragBar_;
   bool aligning_ = false;

@@ -14,6 +14,7 @@
 #include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
+#include "widgets/write_failure_bar.h"
 
 namespace {
 
@@ -403,21 +404,57 @@ TEST_F(StateFileWindowTest, ABackgroundWriteHoldsTheBytesThatACloseWouldWrite) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
-TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsNoBoxAndIsTriedAgainAtTheNextChange) {
-  fs::create_directory(path);
+// The bar's text for a background write that failed with `failure`.
+std::string FailureBarText(const std::string& failure) {
+  return "编辑器的内容没能在后台保存：" + failure + " 程序会自动再试。";
+}
+
+// A background write that fails shows a bar over the editor, no box, and leaves the keyboard in
+// the editor; the bar goes once a write succeeds: at the next change, or on its own a while later
+// when nothing changes.
+TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsABarOverTheEditorUntilAWriteSucceeds) {
+  for (const bool changeAgain : {true, false}) {
+    SCOPED_TRACE(changeAgain ? "tried again at the next change" : "tried again on its own");
+    fs::create_directory(path);
+    Start().StateFile().Start();
+    Form().Memo1->SetText("first");
+    const TWriteFailureBar& bar = Form().StateFileBar();
+    ASSERT_TRUE(
+        IterateUntil([&] { return bar.get_mapped() && bar.get_width() > 0; }, WellAfterTheDelay));
+    EXPECT_EQ(std::string(bar.Text().get_text()),
+              FailureBarText("Cannot create file \"" + path + "\". Is a directory."));
+    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_EQ(Form().Window().get_focus(), &Editor());
+    EXPECT_EQ(bar.get_accessible_role(), Gtk::Accessible::Role::ALERT);
+    // Over the editor's top, as wide as it.
+    const Gtk::Allocation bounds = bar.get_allocation();
+    EXPECT_EQ(bounds.get_x(), EditorBounds().get_x());
+    EXPECT_EQ(bounds.get_y(), EditorBounds().get_y());
+    EXPECT_EQ(bounds.get_width(), EditorBounds().get_width());
+    EXPECT_GT(bounds.get_height(), 0);
+    EXPECT_LT(bounds.get_height(), EditorBounds().get_height());
+
+    fs::remove(path);
+    if (changeAgain) Form().Memo1->SetText("second");
+    ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
+    ASSERT_TRUE(IterateUntil([&] { return !bar.get_visible(); }));
+    EditorWindow stored;
+    ReadEditorStateFile(path, *stored.memo);
+    EXPECT_EQ(stored.memo->Text(), changeAgain ? "second\r\n" : "first\r\n");
+    fs::remove(path);
+  }
+}
+
+// A full disk, as the limit of the size of files makes it, while the text grows.
+TEST_F(StateFileWindowTest, ABackgroundWriteOnAFullDiskShowsTheSystemsCause) {
   Start().StateFile().Start();
-  Form().Memo1->SetText("first");
-  // The write has been tried when a write that the change would have started is over.
-  IterateUntil([&] { return Form().StateFile().Writing(); }, WellAfterTheDelay);
-  IterateUntil([&] { return !Form().StateFile().Writing(); });
-  EXPECT_TRUE(ShownBoxes().empty());
-  fs::remove(path);
-  Form().Memo1->SetText("second");
-  ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
-  IterateUntil([&] { return !Form().StateFile().Writing(); });
-  EditorWindow stored;
-  ReadEditorStateFile(path, *stored.memo);
-  EXPECT_EQ(stored.memo->Text(), "second\r\n");
+  FileSizeLimit limit(65536);
+  Form().Memo1->SetText(std::string(200000, 'x'));
+  const TWriteFailureBar& bar = Form().StateFileBar();
+  ASSERT_TRUE(IterateUntil([&] { return bar.get_mapped(); }, WellAfterTheDelay));
+  EXPECT_EQ(std::string(bar.Text().get_text()),
+            FailureBarText("Stream write error in file \"" + path + "\". File too large."));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWriteReplacesIt) {
