@@ -55,7 +55,7 @@ void TAlignLayout::Add(TControl& control, Gtk::Widget& widget) {
   queue_allocate();
 }
 
-void TAlignLayout::AddOver(TControl& control, Gtk::Widget& bar) {
+void TAlignLayout::AddBar(TControl& control, Gtk::Widget& bar) {
   bars_.push_back({&control, &bar});
   bar.set_parent(*this);
   queue_allocate();
@@ -107,13 +107,12 @@ void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
   ++allocating;
   model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
   Realign();
-  for (TChild& child : children_) Place(child);
-  for (const TBar& bar : bars_) Place(bar);
+  for (TChild& child : children_) Place(child, PlaceBars(*child.control));
   for (Gtk::Popover* popover : popovers_) popover->present();
   --allocating;
 }
 
-void TAlignLayout::Place(TChild& child) {
+void TAlignLayout::Place(TChild& child, int barsHeight) {
   const TControl& control = *child.control;
   const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
   if (child.widget->get_child_visible() != shown) SetShown(child, shown);
@@ -126,25 +125,34 @@ void TAlignLayout::Place(TChild& child) {
   child.widget->measure(Gtk::Orientation::VERTICAL, std::max(minimumWidth, control.Width()),
                         minimumHeight, natural, baseline, baseline);
   child.widget->size_allocate(
-      Gtk::Allocation(control.Left(), control.Top(), std::max(minimumWidth, control.Width()),
-                      std::max(minimumHeight, control.Height())),
+      Gtk::Allocation(control.Left(), control.Top() + barsHeight,
+                      std::max(minimumWidth, control.Width()),
+                      std::max(minimumHeight, control.Height() - barsHeight)),
       -1);
 }
 
-// A bar is never below its minimum size either; beyond its control's bounds it is clipped.
-void TAlignLayout::Place(const TBar& bar) {
+int TAlignLayout::PlaceBars(const TControl& control) {
+  int height = 0;
+  for (const TBar& bar : bars_)
+    if (bar.control == &control) height += Place(bar, height);
+  return height;
+}
+
+// A bar is never below its minimum width either; beyond its control's bounds it is clipped.
+int TAlignLayout::Place(const TBar& bar, int top) {
   const TControl& control = *bar.control;
   const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
   if (bar.widget->get_child_visible() != shown) bar.widget->set_child_visible(shown);
-  if (!shown || !bar.widget->get_visible()) return;
+  if (!shown || !bar.widget->get_visible()) return 0;
   int minimumWidth, minimumHeight, naturalHeight, baseline;
   bar.widget->measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, naturalHeight, baseline,
                       baseline);
   const int width = std::max(minimumWidth, control.Width());
   bar.widget->measure(Gtk::Orientation::VERTICAL, width, minimumHeight, naturalHeight, baseline,
                       baseline);
-  bar.widget->size_allocate(Gtk::Allocation(control.Left(), control.Top(), width, naturalHeight),
-                            -1);
+  bar.widget->size_allocate(
+      Gtk::Allocation(control.Left(), control.Top() + top, width, naturalHeight), -1);
+  return naturalHeight;
 }
 
 // A control off the screen (a width of 0, say) loses the focus to another; when it comes back,

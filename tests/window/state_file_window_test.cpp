@@ -409,9 +409,9 @@ std::string FailureBarText(const std::string& failure) {
   return "编辑器的内容没能在后台保存：" + failure + " 程序会自动再试。";
 }
 
-// A background write that fails shows a bar over the editor, no box, and leaves the keyboard in
-// the editor; the bar goes once a write succeeds: at the next change, or on its own a while later
-// when nothing changes.
+// A background write that fails shows a bar over the editor, which moves down to make room for
+// it, no box, and leaves the keyboard in the editor; the bar goes once a write succeeds: at the
+// next change, or on its own a while later when nothing changes.
 TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsABarOverTheEditorUntilAWriteSucceeds) {
   for (const bool changeAgain : {true, false}) {
     SCOPED_TRACE(changeAgain ? "tried again at the next change" : "tried again on its own");
@@ -426,18 +426,20 @@ TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsABarOverTheEditorUntilAWr
     EXPECT_TRUE(ShownBoxes().empty());
     EXPECT_EQ(Form().Window().get_focus(), &Editor());
     EXPECT_EQ(bar.get_accessible_role(), Gtk::Accessible::Role::ALERT);
-    // Over the editor's top, as wide as it.
+    // Along the editor's top, as wide as it; the editor has the rest of its bounds.
+    const TMemo& memo = *Form().Memo1;
     const Gtk::Allocation bounds = bar.get_allocation();
-    EXPECT_EQ(bounds.get_x(), EditorBounds().get_x());
-    EXPECT_EQ(bounds.get_y(), EditorBounds().get_y());
-    EXPECT_EQ(bounds.get_width(), EditorBounds().get_width());
+    EXPECT_EQ(bounds.get_x(), memo.Left());
+    EXPECT_EQ(bounds.get_y(), memo.Top());
+    EXPECT_EQ(bounds.get_width(), memo.Width());
     EXPECT_GT(bounds.get_height(), 0);
-    EXPECT_LT(bounds.get_height(), EditorBounds().get_height());
-
+    EXPECT_EQ(EditorBounds().get_y(), memo.Top() + bounds.get_height());
+    EXPECT_EQ(EditorBounds().get_height(), memo.Height() - bounds.get_height());
     fs::remove(path);
     if (changeAgain) Form().Memo1->SetText("second");
     ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
     ASSERT_TRUE(IterateUntil([&] { return !bar.get_visible(); }));
+    EXPECT_TRUE(IterateUntil([&] { return EditorBounds().get_height() == memo.Height(); }));
     EditorWindow stored;
     ReadEditorStateFile(path, *stored.memo);
     EXPECT_EQ(stored.memo->Text(), changeAgain ? "second\r\n" : "first\r\n");
