@@ -1,5 +1,7 @@
 #include "widgets/write_failure_bar.h"
 
+#include <glib.h>
+
 #include "widgets/accessible.h"
 
 namespace {
@@ -29,7 +31,10 @@ TWriteFailureBar::TWriteFailureBar() : css_(Gtk::CssProvider::create()) {
 }
 
 void TWriteFailureBar::ShowFailure(const std::string& failure) {
-  const Glib::ustring text = Glib::ustring::compose(FailureText, failure);
+  // A path in the message may be in no encoding at all: what is not UTF-8 shows as U+FFFD.
+  gchar* valid = g_utf8_make_valid(failure.data(), static_cast<gssize>(failure.size()));
+  const Glib::ustring text = Glib::ustring::compose(FailureText, Glib::ustring(valid));
+  g_free(valid);
   text_.set_text(text);
   SetAccessibleLabel(*this, text);
   set_visible(true);

@@ -447,6 +447,19 @@ TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsABarOverTheEditorUntilAWr
   }
 }
 
+// A name in Latin-1, as an old archive may bring one: the bar shows it with U+FFFD.
+TEST_F(StateFileWindowTest, ABarForAFileNamedInNoEncodingStillShowsItsText) {
+  path = (folder / "caf\xE9.dat").string();
+  fs::create_directory(path);
+  Start().StateFile().Start();
+  Form().Memo1->SetText("typed");
+  const TWriteFailureBar& bar = Form().StateFileBar();
+  ASSERT_TRUE(IterateUntil([&] { return bar.get_mapped(); }, WellAfterTheDelay));
+  EXPECT_EQ(std::string(bar.Text().get_text()),
+            FailureBarText("Cannot create file \"" + folder.string() +
+                           "/caf\uFFFD.dat\". Is a directory."));
+}
+
 // A full disk, as the limit of the size of files makes it, while the text grows.
 TEST_F(StateFileWindowTest, ABackgroundWriteOnAFullDiskShowsTheSystemsCause) {
   Start().StateFile().Start();
