@@ -27,9 +27,6 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     stateFileBar_.ShowFailure(failure);
   };
   stateFile_->OnWritten = [this] { stateFileBar_.Clear(); };
-  editControl_.OnShortCut = [this](int shortCut) {
-    return ClickShortCut(Memo1->PopupMenu(), shortCut);
-  };
   editControl_.OnContextPopup = [this](double x, double y) {
     if (!Memo1->PopupMenu()) return false;
     popupMenuView_.Popup(*Memo1->PopupMenu(), editControl_.View(), x, y);
@@ -44,7 +41,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       ShowStandardErrorBox(std::current_exception(), RescueEditorText(Memo1->Text()));
     }
   };
-  keyboard_.emplace(*this);
+  commands_.emplace(*this);
   NameForScreenReaders(*this);
 }
 
