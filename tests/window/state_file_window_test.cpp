@@ -488,6 +488,32 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWri
   EXPECT_EQ(ReadAll(path + ".bak"), "kept");
 }
 
+// State files of the longest names a folder takes: a damaged one is set aside under a name that
+// fits, and the next start reads the file that the close wrote.
+TEST_F(StateFileWindowTest, ADamagedFileOfTheLongestNamesIsSetAsideAndTheNextStartReadsTheNewOne) {
+  for (const std::size_t length : {248u, 251u, 252u, 255u}) {
+    SCOPED_TRACE(length);
+    path = (folder / (std::string(length - 4, 'b') + ".dat")).string();
+    WriteAll(path, "damaged");
+    Start();
+    ASSERT_EQ(boxesAtStart.size(), 1u);
+    ASSERT_TRUE(Close());
+    // No box for the close: the write went through.
+    EXPECT_EQ(ShownBoxes().size(), 1u);
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path() != path) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0]), "damaged");
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+    ASSERT_TRUE(Close());
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+  }
+}
+
 // A file that the program reads but would write otherwise (here: bytes after the editor) is kept
 // before the first write replaces it, be that the close or a write in the background.
 TEST_F(StateFileWindowTest, AFileThatWouldNotBeWrittenBackAsItWasIsKeptAsBakBeforeTheFirstWrite) {
