@@ -77,6 +77,7 @@ double PeakMegabytes(pid_t pid) {
 struct TStart {
   double drawn, busy, cpu, peakMegabytes;
 };
+using TStartFigure = double TStart::*;
 
 // Runs `command` (its last argument is filled with the write end of the pipe) and watches it until
 // it has reported its window drawn and its CPU has gone quiet.
@@ -184,14 +185,14 @@ void BM_Start(benchmark::State& state, int lines) {
     state.SetIterationTime(ours.back().busy);
     floors.push_back(TimeStart(floor, 1));
   }
-  auto median = [](const std::vector<TStart>& starts, double TStart::*figure) {
+  auto median = [](const std::vector<TStart>& starts, TStartFigure figure) {
     std::vector<double> values;
     for (const TStart& start : starts) values.push_back(start.*figure);
     return Median(values);
   };
   struct TFigure {
     const char* name;
-    double TStart::*figure;
+    TStartFigure figure;
   };
   for (const TFigure figure : {TFigure{"drawn_ms", &TStart::drawn},
                                {"busy_ms", &TStart::busy},

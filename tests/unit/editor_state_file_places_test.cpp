@@ -53,7 +53,7 @@ std::string ReadAt(const TFilePlace& place) {
   const int folder = place.folder.Get();
   const char* name = place.name.c_str();
   TFileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
-  struct stat info {};
+  struct stat info = {};
   if (!file && ::fstatat(folder, name, &info, 0) == 0 && ::fchmodat(folder, name, 0400, 0) == 0) {
     file = TFileHandle(::openat(folder, name, O_RDONLY | O_CLOEXEC));
     ::fchmodat(folder, name, info.st_mode & 07777, 0);
@@ -71,7 +71,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> lines;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     const TFilePlace place = OpenPlaceOf(entry.path().string());
-    struct stat info {};
+    struct stat info = {};
     ::fstatat(place.folder.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
     std::string line = entry.path().lexically_relative(folder).string() + " ";
     if (S_ISLNK(info.st_mode)) {

@@ -41,7 +41,7 @@ TEST_F(StateFileLocationTest, ACopyInAFolderTheUserMayWriteKeepsItsStateBesideIt
 std::string PathAndFolderMode(const fs::path& executable, const fs::path& stateHome) {
   ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
   const std::string path = StateFilePathFor(executable.string());
-  struct stat info {};
+  struct stat info = {};
   if (::stat(fs::path(path).parent_path().c_str(), &info) != 0) return path + " (no folder)";
   return path + " " + std::to_string(info.st_mode & 0777);
 }

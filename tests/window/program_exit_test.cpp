@@ -36,7 +36,7 @@ struct TFileStamp {
 };
 
 std::optional<TFileStamp> Stamp(const fs::path& path) {
-  struct stat info {};
+  struct stat info = {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   return TFileStamp{info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
