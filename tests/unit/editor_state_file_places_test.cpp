@@ -374,7 +374,7 @@ void PrintTo(const TPlaceCase& c, std::ostream* out) {
 }
 
 // A test name of the case's words.
-std::string CaseName(const ::testing::TestParamInfo<TPlaceCase>& info) {
+std::string PlaceCaseName(const ::testing::TestParamInfo<TPlaceCase>& info) {
   std::string name;
   bool wordStart = true;
   for (const char c : std::string_view(info.param.name)) {
@@ -404,7 +404,7 @@ TEST_P(EditorStateFilePlaceTest, ComesToItsOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPlaceAndKindOfFile, EditorStateFilePlaceTest,
-                         ::testing::ValuesIn(PlaceCases()), CaseName);
+                         ::testing::ValuesIn(PlaceCases()), PlaceCaseName);
 
 // A copy killed while it writes leaves its temporary file; the next write, in any copy, removes
 // it, and the state file was the old one throughout.
