@@ -36,11 +36,10 @@ inline std::vector<std::string> Environment(const TSpawn& spawn) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
   for (const auto& [name, value] : spawn.environment) {
-    std::erase_if(entries, [&](const std::string& entry) {
-      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-             entry[name.size()] == '=';
-    });
-    if (value) entries.push_back(name + "=" + *value);
+    const std::string prefix = name + "=";
+    std::erase_if(entries,
+                  [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+    if (value) entries.push_back(prefix + *value);
   }
   return entries;
 }
