@@ -21,16 +21,13 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       stateFilePath_(std::move(stateFilePath)) {
   CreateComponents();
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
-  editControl_.OnShortCut = [this](int shortCut) {
-    return ClickShortCut(Memo1->PopupMenu(), shortCut);
-  };
   editControl_.OnContextPopup = [this](double x, double y) {
     if (!Memo1->PopupMenu()) return false;
     popupMenuView_.Popup(*Memo1->PopupMenu(), editControl_.View(), x, y);
     return true;
   };
   window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
-  keyboard_.emplace(*this);
+  commands_.emplace(*this);
   NameForScreenReaders(*this);
 }
 

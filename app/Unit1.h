@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/form1_keyboard.h"
+#include "app/form1_commands.h"
 #include "app/state_file_keeper.h"
 #include "components/form.h"
 #include "components/memo.h"
@@ -57,6 +57,6 @@ class TForm1 : public TForm {
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
   TStateFilePath stateFilePath_;
-  std::optional<TForm1Keyboard> keyboard_;
+  std::optional<TForm1Commands> commands_;
   std::unique_ptr<TStateFileKeeper> stateFile_;
 };
