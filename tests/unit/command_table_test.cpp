@@ -4,15 +4,31 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
+// The words of a tag line, without its macro (".B") and the separators quoted between them.
+std::vector<std::string> TagWords(const std::string& line) {
+  std::string unquoted;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    unquoted += quoted || c == '"' ? ' ' : c;
+  }
+  std::vector<std::string> words;
+  std::istringstream in(unquoted);
+  for (std::string word; in >> word;) {
+    if (!word.starts_with('.')) words.push_back(word);
+  }
+  return words;
+}
+
 // The keys that the manual page's KEYS section names: the words of each entry's tag line (the
-// line after ".TP"), without its macro and the separators quoted between them.
+// line after ".TP").
 std::multiset<std::string> ManualPageKeys() {
   std::ifstream page(BRAMBLEBY_RESOURCES "/brambleby.1");
   EXPECT_TRUE(page) << "the manual page";
@@ -22,8 +38,7 @@ std::multiset<std::string> ManualPageKeys() {
     if (line.starts_with(".SH")) inKeys = line == ".SH KEYS";
     if (!inKeys) continue;
     if (tag) {
-      std::istringstream words(std::regex_replace(line, std::regex("^\\.\\w+|\"[^\"]*\""), " "));
-      for (std::string word; words >> word;) keys.insert(word);
+      for (const std::string& word : TagWords(line)) keys.insert(word);
     }
     tag = line == ".TP";
   }
