@@ -2,6 +2,7 @@
 
 #include <gtkmm/init.h>
 
+#include <optional>
 #include <utility>
 
 #include "app/application_quit.h"
@@ -10,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/session_end.h"
 #include "components/screen.h"
+#include "preview/page_process_watch.h"
 #include "widgets/screen_metrics.h"
 
 extern "C" {
@@ -63,11 +65,15 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
 int RunApplication(int argc, char* argv[]) {
   auto application = CreateApplication();
   HandleCommandLine(*application);
+  // Declared before the window: the pages' processes end with the program, after the window.
+  std::optional<TPageProcessWatch> pageProcessWatch;
   std::unique_ptr<TForm1> form;
   TSessionEnd sessionEnd(*application, MainForm);
   application->signal_activate().connect([&] {
     try {
+      pageProcessWatch.emplace();
       form = ShowMainWindow(*application);
+      pageProcessWatch->Follow(form->WebBrowser1->View());
       form->StateFile().Start();
     } catch (...) {
       form.reset();
