@@ -89,7 +89,8 @@ int RunCopy(Gtk::Application& application, const std::string& stateFile, int arg
       }
       const bool readOnly = !owner->Owns();
       pageProcessWatch.emplace();
-      form = ShowMainWindow(application, EditorStateFilePath, readOnly);
+      form = ShowMainWindow(
+          application, [stateFile] { return stateFile; }, readOnly);
       pageProcessWatch->Follow(form->WebBrowser1->View());
       form->StateFile().Start();
     } catch (...) {
@@ -126,7 +127,6 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
   if (readOnly) OpenReadOnly(*form);
-  application.add_window(form->Window());
   NameForTheDesktop(form->Window());
   // GTK would wait for the last window; the main window's close ends the program.
   form->Window().signal_close_request().connect(
