@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string_view>
 
+#include "persistence/backup_name.h"
 #include "persistence/file_place.h"
 
 namespace {
@@ -50,24 +50,15 @@ void WriteHolder(int fd) {
 
 }  // namespace
 
-std::string OwnerLockName(const std::string& stateFileName) {
-  std::string name = "." + stateFileName + std::string(Suffix);
-  if (name.size() <= NAME_MAX) return name;
-  // Cut where a character begins, and told apart from another long name by a digest of the whole.
-  gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, stateFileName.c_str(),
-                                                static_cast<gssize>(stateFileName.size()));
-  const std::string mark = "~" + std::string(digest, 16);
-  g_free(digest);
-  std::size_t keep = NAME_MAX - 1 - mark.size() - Suffix.size();
-  while (keep > 0 && (static_cast<unsigned char>(stateFileName[keep]) & 0xC0) == 0x80) --keep;
-  return "." + stateFileName.substr(0, keep) + mark + std::string(Suffix);
+std::string OwnerLockName(const std::string& stateFileName, std::size_t longest) {
+  return SuffixedName("." + stateFileName, Suffix, longest);
 }
 
 TStateFileOwner::TStateFileOwner(const std::string& path) {
   TFilePlace place = OpenPlaceOf(path);
   if (place.error != 0) return;
   folder_ = std::move(place.folder);
-  name_ = OwnerLockName(place.name);
+  name_ = OwnerLockName(place.name, LongestNameIn(folder_.Get()));
   for (int turn = 0; turn < Turns && !Take(); ++turn) {
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "persistence/file_handle.h"
@@ -35,5 +36,5 @@ class TStateFileOwner {
 };
 
 // The name of the lock file of the state file named `stateFileName`: hidden beside it, and never
-// longer than a name may be.
-std::string OwnerLockName(const std::string& stateFileName);
+// longer than `longest`, the longest name its folder takes (cut as a backup's name is).
+std::string OwnerLockName(const std::string& stateFileName, std::size_t longest);

@@ -66,16 +66,17 @@ TEST(StateFileOwnerTest, AFolderWithoutRoomForALockLeavesTheFileToThisCopy) {
 
 TEST(StateFileOwnerTest, TheLockNameOfALongNameFitsAndStaysApart) {
   const std::string stem(240, 'n');
-  const std::string a = OwnerLockName(stem + "a.dat"), b = OwnerLockName(stem + "b.dat");
-  EXPECT_EQ(OwnerLockName("brambleby.dat"), ".brambleby.dat.lock");
+  const std::string a = OwnerLockName(stem + "a.dat", NAME_MAX),
+                    b = OwnerLockName(stem + "b.dat", NAME_MAX);
+  EXPECT_EQ(OwnerLockName("brambleby.dat", NAME_MAX), ".brambleby.dat.lock");
   EXPECT_LE(a.size(), std::size_t{NAME_MAX});
   EXPECT_NE(a, b);
   EXPECT_TRUE(a.starts_with("." + stem));
-  EXPECT_TRUE(a.ends_with(".lock"));
+  EXPECT_TRUE(a.ends_with(".dat.lock"));
   // A name of two-byte characters is cut where one begins.
   std::string accented;
   for (int i = 0; i < 125; ++i) accented += "é";
-  const std::string wide = OwnerLockName(accented + ".dat");
+  const std::string wide = OwnerLockName(accented + ".dat", NAME_MAX);
   EXPECT_LE(wide.size(), std::size_t{NAME_MAX});
   EXPECT_TRUE(g_utf8_validate(wide.data(), static_cast<gssize>(wide.size()), nullptr));
 
