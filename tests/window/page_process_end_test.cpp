@@ -12,6 +12,7 @@
 
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
+#include "tests/window/main_window_fixture.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
 #include "tests/window/wait_until.h"
@@ -77,5 +78,30 @@ constexpr TWayOut WaysOut[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, PageProcessEndTest, ::testing::ValuesIn(WaysOut), CaseName);
+
+// The watch ends only the pages of its own program: the web view of this test's window, whose
+// process lies beside the copy rather than below it, goes on.
+class PageProcessWatchTest : public MainWindowTest {};
+
+TEST_F(PageProcessWatchTest, LeavesTheWebProcessesOfOtherProgramsAlone) {
+  ASSERT_TRUE(IterateUntil([] { return !PageProcesses().empty(); }));
+  const std::vector<pid_t> ours = PageProcesses();
+  TProgramCopy program;
+  ASSERT_TRUE(program.Start());
+  std::vector<pid_t> pages;
+  ASSERT_TRUE(WaitUntil([&] {
+    pages = PageProcesses(program.Pid());
+    return !pages.empty();
+  }));
+  program.Signal(SIGKILL);
+  EXPECT_EQ(program.WaitForExit(), std::nullopt);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return std::none_of(pages.begin(), pages.end(), [](pid_t page) { return IsRunning(page); });
+      },
+      5s));
+  for (pid_t page : ours) EXPECT_TRUE(IsRunning(page)) << page;
+  EXPECT_TRUE(IterateUntil([] { return !PageProcesses().empty(); }));
+}
 
 }  // namespace
