@@ -225,12 +225,18 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
 bool TProgramCopy::Start(const std::string& display, const TEnvironment& environment) {
   display_ = display;
   Launch({}, true, environment);
+  window_ = 0;
+  return WaitForWindow();
+}
+
+bool TProgramCopy::WaitForWindow() {
   TXDisplay x(display_);
   if (!x.display) return false;
+  const unsigned long before = window_;
   const auto end = std::chrono::steady_clock::now() + Deadline;
   while (std::chrono::steady_clock::now() < end) {
     window_ = FindWindow(x.display, pid_, false);
-    if (window_) return true;
+    if (window_ && window_ != before) return true;
     // A copy that could not start does not keep the test waiting.
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
@@ -239,6 +245,21 @@ bool TProgramCopy::Start(const std::string& display, const TEnvironment& environ
     std::this_thread::sleep_for(10ms);
   }
   return false;
+}
+
+bool TProgramCopy::LiesAbove(const TProgramCopy& other) const {
+  TXDisplay x(display_);
+  ::Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
+    return false;
+  // Bottom first.
+  ::Window* const end = children + count;
+  ::Window* const mine = std::find(children, end, static_cast<::Window>(window_));
+  const bool above =
+      mine != end && std::find(children, mine, static_cast<::Window>(other.window_)) != mine;
+  if (children) XFree(children);
+  return above;
 }
 
 bool TProgramCopy::WaitForBox() const {

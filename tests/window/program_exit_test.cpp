@@ -71,7 +71,8 @@ TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill
   std::this_thread::sleep_for(LongerThanTheDelay);
   EXPECT_EQ(Stamp(program.StateFile()), written) << "written again while nothing changed";
   EXPECT_EQ(program.ProgramFolderEntries(),
-            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
+            (std::vector<std::string>{".brambleby.dat.lock", "brambleby", "brambleby.dat",
+                                      "stderr.txt", "stdout.txt"}));
 
   program.Signal(SIGKILL);
   EXPECT_EQ(program.WaitForExit(), std::nullopt);
