@@ -12,15 +12,15 @@
 
 namespace {
 
-// Writes the snapshot to its file. A file that could not be read is first kept beside itself;
+// Writes the memo to its file. A file that could not be read is first kept beside itself;
 // `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
 // is lost unseen.
-void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
+void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
   if (unread) {
     if (IsExistingFile(path)) BackUpEditorStateFile(path);
     unread = false;
   }
-  WriteEditorStateFile(path, snapshot.Memo());
+  WriteEditorStateFile(path, memo);
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ TStateFileKeeper::~TStateFileKeeper() {
 
 void TStateFileKeeper::Write() {
   Join();
-  TMemoSnapshot snapshot(memo_);
-  WriteSnapshot(path_(), snapshot, unread_);
+  // On this thread the editor itself is written, its text read from the screen a slice at a time.
+  WriteMemo(path_(), memo_, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
 }
@@ -53,11 +53,10 @@ void TStateFileKeeper::WriteInBackground() {
         [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
           // Whatever goes wrong here is tried again at the next change.
           try {
-            WriteSnapshot(path, *snapshot, unread);
+            WriteMemo(path, snapshot->Memo(), unread);
           } catch (...) {
           }
-          // The text's chunks may be the last copies: they go here rather than on the window's
-          // thread.
+          // The copy of the text goes here rather than on the window's thread.
           snapshot.reset();
           stillUnread_ = unread;
           ended_ = true;

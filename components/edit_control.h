@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/shared_text.h"
+#include "components/text_snapshot.h"
 
 class TMemo;
 
@@ -17,8 +17,8 @@ class TEditControl {
 
   // The whole text, UTF-8, exactly as held.
   virtual std::string Text() const = 0;
-  // The same text as a copy that costs next to nothing and that another thread may read.
-  virtual TSharedText TextSnapshot() const = 0;
+  // The same text as a copy that another thread may read.
+  virtual TTextSnapshot TextSnapshot() const = 0;
   virtual void SetText(std::string_view text) = 0;
   // The text split at CR LF: an empty text has one empty line, a text ending in CR LF has an
   // empty last line.

@@ -2,6 +2,8 @@
 
 #include <glibmm/utility.h>
 
+#include "components/line_breaks.h"
+
 namespace {
 
 constexpr int SliceChars = 1 << 20;
@@ -22,4 +24,19 @@ void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter
     visit(slice.get());
     start = sliceEnd;
   }
+}
+
+void VisitShownText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
+                    const std::function<void(std::string_view slice)>& visit) {
+  std::string shown;
+  VisitBufferText(buffer, start, end, [&](std::string_view slice) {
+    shown.clear();
+    AppendShownText(shown, slice);
+    visit(shown);
+  });
+}
+
+std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {
+  return Glib::convert_return_gchar_ptr_to_stdstring(
+      gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
 }

@@ -3,9 +3,16 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 // Hands the text between `start` and `end` to `visit` in slices of whole lines of about a
 // million characters (a longer line is one slice), so that a large text is never copied whole.
 void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter& end,
                      const std::function<void(std::string_view slice)>& visit);
+
+// The same slices as the editor's text (line_breaks.h): CR LF line breaks, no soft breaks.
+void VisitShownText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
+                    const std::function<void(std::string_view slice)>& visit);
+// The text between `start` and `end`, from GTK's one copy of it.
+std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end);
