@@ -26,9 +26,6 @@ class TEditControl {
   virtual std::string Line(int index) const = 0;
   // Appends at the end of the text.
   virtual void Append(std::string_view text) = 0;
-  // The same for text whose every CR and LF is part of a CR LF, as the caller knows: nothing in it
-  // has to be made a line break.
-  virtual void AppendCrLfText(std::string_view text) { Append(text); }
   // The whole text, exactly as held, in slices in order (a slice may end inside a line): a large
   // text is never copied whole.
   using TTextSlices = std::function<void(std::string_view slice)>;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "components/byte_scan.h"
 #include "components/little_endian.h"
 #include "components/text_encoding.h"
 #include "persistence/stream_errors.h"
@@ -136,15 +135,15 @@ std::string TValueReader::ReadString() {
   return text;
 }
 
-bool TValueReader::ReadString(std::string& out) {
-  // Each count is checked before anything is appended, so a failure leaves `out` alone. ANSI
-  // text, the most common, is tested for line breaks in the pass that converts it.
-  const std::size_t start = out.size();
+void TValueReader::ReadString(std::string& out) {
+  // Each count is checked before anything is appended, so a failure leaves `out` alone.
   switch (ReadTag()) {
     case TValueTag::String:
-      return AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
+      AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
+      break;
     case TValueTag::LString:
-      return AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
+      AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
+      break;
     case TValueTag::WString:
       AppendUtf8FromUtf16Le(out, ReadView(ReadCount(2) * 2));
       break;
@@ -154,7 +153,6 @@ bool TValueReader::ReadString(std::string& out) {
     default:
       throw EReadError(SInvalidPropertyValue);
   }
-  return HoldsCrOrLf(std::string_view(out).substr(start));
 }
 
 std::string TValueReader::ReadIdent() {
