@@ -46,9 +46,15 @@ void TStateFileKeeper::Write() {
 }
 
 void TStateFileKeeper::WriteInBackground() {
-  if (worker_.joinable()) return;
+  if (Writing()) return;
+  copy_ =
+      control_.TextSnapshotWhenIdle([this](TTextSnapshot text) { StartWorker(std::move(text)); });
+  schedule_.WriteStarted();
+}
+
+void TStateFileKeeper::StartWorker(TTextSnapshot text) {
   try {
-    auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
+    auto snapshot = std::make_unique<TMemoSnapshot>(memo_, std::move(text));
     worker_ = std::thread(
         [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
           // Whatever goes wrong here is tried again at the next change.
@@ -62,9 +68,9 @@ void TStateFileKeeper::WriteInBackground() {
           ended_ = true;
           workerEnded_.emit();
         });
-    schedule_.WriteStarted();
   } catch (...) {
     // No snapshot or no thread (out of memory): as a failed write, tried again at the next change.
+    schedule_.WriteEnded();
   }
 }
 
@@ -87,7 +93,12 @@ void TStateFileKeeper::WorkerEnded() {
   if (ended_ && Join()) WriteInBackground();
 }
 
+// A copy under way is dropped: what waits for the write writes the editor itself.
 bool TStateFileKeeper::Join() {
+  if (copy_ && copy_->Copying()) {
+    copy_.reset();
+    return schedule_.WriteEnded();
+  }
   if (!worker_.joinable()) return false;
   worker_.join();
   ended_ = false;

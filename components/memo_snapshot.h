@@ -13,6 +13,8 @@
 class TMemoSnapshot {
  public:
   explicit TMemoSnapshot(TMemo& memo);
+  // The same with the text copied before, of the memo as it stands.
+  TMemoSnapshot(TMemo& memo, TTextSnapshot text);
   TMemoSnapshot(const TMemoSnapshot&) = delete;
   TMemoSnapshot& operator=(const TMemoSnapshot&) = delete;
 

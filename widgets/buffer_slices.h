@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// Where a slice from `start` of about `chars` characters ends: at the next line's start, or at
+// `end`. GTK finds both in its tree of lines without walking the text.
+GtkTextIter SliceEnd(const GtkTextIter& start, const GtkTextIter& end, int chars);
+
 // Hands the text between `start` and `end` to `visit` in slices of whole lines of about a
 // million characters (a longer line is one slice), so that a large text is never copied whole.
 void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter& end,

@@ -257,6 +257,14 @@ TTextSnapshot TGtkEditControl::TextSnapshot() const {
   return TTextSnapshot::OfScreenText(std::move(screen));
 }
 
+std::unique_ptr<TIdleBufferCopy> TGtkEditControl::TextSnapshotWhenIdle(
+    std::function<void(TTextSnapshot)> done) {
+  Flush();
+  return std::make_unique<TIdleBufferCopy>(Buffer(), [done = std::move(done)](std::string screen) {
+    done(TTextSnapshot::OfScreenText(std::move(screen)));
+  });
+}
+
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;

@@ -5,10 +5,12 @@
 #include <gtkmm/textview.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/idle_buffer_copy.h"
 #include "widgets/readable_text.h"
 #include "widgets/scroll_bar_repair.h"
 #include "widgets/soft_breaks.h"
@@ -29,6 +31,9 @@ class TGtkEditControl : public TEditControl {
 
   std::string Text() const override;
   TTextSnapshot TextSnapshot() const override;
+  // The same, taken while the main loop is idle (see TIdleBufferCopy); the copy ends with what it
+  // returns.
+  std::unique_ptr<TIdleBufferCopy> TextSnapshotWhenIdle(std::function<void(TTextSnapshot)> done);
   void SetText(std::string_view text) override;
   int LineCount() const override;
   std::string Line(int index) const override;
