@@ -89,6 +89,8 @@ void TStateFileKeeper::DelayEnded() {
 }
 
 void TStateFileKeeper::WorkerEnded() {
+  // The copy is done with, unless a close took in this write and a new copy started since.
+  if (copy_ && !copy_->Copying()) copy_.reset();
   // A close may have taken in this write already.
   if (ended_ && Join()) WriteInBackground();
 }

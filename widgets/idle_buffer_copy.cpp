@@ -44,6 +44,7 @@ bool TIdleBufferCopy::CopySlice() {
 }
 
 void TIdleBufferCopy::Inserted(const GtkTextIter& end, std::string_view text) {
+  if (!Copying()) return;
   const auto characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
   ChangedAt(gtk_text_iter_get_offset(&end) - static_cast<int>(characters));
 }
