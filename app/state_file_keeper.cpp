@@ -5,9 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/error_box.h"
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
 #include "persistence/file_system.h"
+#include "persistence/state_file_location.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 // `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
 // is lost unseen.
 void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
+  MakeStateFileFolder(path);
   if (unread) {
     if (IsExistingFile(path)) BackUpEditorStateFile(path);
     unread = false;
@@ -25,7 +28,7 @@ void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
 
 }  // namespace
 
-TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path)
+TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::string path)
     : memo_(memo), control_(control), path_(std::move(path)) {
   control_.OnChange = [this] { Changed(); };
   workerEnded_.connect([this] { WorkerEnded(); });
@@ -34,15 +37,17 @@ TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath 
 TStateFileKeeper::~TStateFileKeeper() {
   control_.OnChange = nullptr;
   delay_.disconnect();
+  retry_.disconnect();
   if (worker_.joinable()) worker_.join();
 }
 
 void TStateFileKeeper::Write() {
   Join();
   // On this thread the editor itself is written, its text read from the screen a slice at a time.
-  WriteMemo(path_(), memo_, unread_);
+  WriteMemo(path_, memo_, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
+  Written();
 }
 
 void TStateFileKeeper::WriteInBackground() {
@@ -56,11 +61,12 @@ void TStateFileKeeper::StartWorker(TTextSnapshot text) {
   try {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_, std::move(text));
     worker_ = std::thread(
-        [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
-          // Whatever goes wrong here is tried again at the next change.
+        [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
+          // Whatever goes wrong here is told on the window's thread, and tried again.
           try {
             WriteMemo(path, snapshot->Memo(), unread);
           } catch (...) {
+            failure_ = std::current_exception();
           }
           // The copy of the text goes here rather than on the window's thread.
           snapshot.reset();
@@ -69,8 +75,9 @@ void TStateFileKeeper::StartWorker(TTextSnapshot text) {
           workerEnded_.emit();
         });
   } catch (...) {
-    // No snapshot or no thread (out of memory): as a failed write, tried again at the next change.
+    // No snapshot or no thread (out of memory): as a failed write.
     schedule_.WriteEnded();
+    BackgroundWriteEnded(std::current_exception());
   }
 }
 
@@ -105,5 +112,30 @@ bool TStateFileKeeper::Join() {
   worker_.join();
   ended_ = false;
   unread_ = unread_ && stillUnread_;
-  return schedule_.WriteEnded();
+  const bool next = schedule_.WriteEnded();
+  BackgroundWriteEnded(std::exchange(failure_, nullptr));
+  return next;
+}
+
+void TStateFileKeeper::BackgroundWriteEnded(std::exception_ptr failure) {
+  if (!failure) {
+    Written();
+    return;
+  }
+  // Tried again as if the text had changed, unless it changes first.
+  retry_.disconnect();
+  retry_ = Glib::signal_timeout().connect(
+      [this] {
+        Changed();
+        return false;
+      },
+      static_cast<unsigned>(TWriteSchedule::RetryDelay(++failures_).count()));
+  if (OnBackgroundWriteFailed)
+    OnBackgroundWriteFailed(StandardErrorText(DescribeError(failure).message));
+}
+
+void TStateFileKeeper::Written() {
+  failures_ = 0;
+  retry_.disconnect();
+  if (OnWritten) OnWritten();
 }
