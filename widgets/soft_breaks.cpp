@@ -133,11 +133,18 @@ void DropStrayBeside(GtkTextBuffer* buffer, GtkTextMark* place) {
   }
 }
 
+// Whether a soft break is at `at` or just before it.
+bool SoftBreakBeside(const GtkTextIter& at) {
+  GtkTextIter previous = at;
+  return IsSoftBreakAt(at) || (gtk_text_iter_backward_char(&previous) && IsSoftBreakAt(previous));
+}
+
 }  // namespace
 
 // GTK would also take a soft break before a line break as one break with it, as CR LF. Marks
-// keep both ends through what goes.
+// keep both ends through what goes; most changes have no soft break beside them and need none.
 void DropStraySoftBreaks(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end) {
+  if (!SoftBreakBeside(*start) && !SoftBreakBeside(*end)) return;
   GtkTextMark* startMark = gtk_text_buffer_create_mark(buffer, nullptr, start, TRUE);
   GtkTextMark* endMark = gtk_text_buffer_create_mark(buffer, nullptr, end, FALSE);
   DropStrayBeside(buffer, endMark);
