@@ -8,22 +8,18 @@
 #include "app/error_box.h"
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
-#include "persistence/file_system.h"
 #include "persistence/state_file_location.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
 
 // Writes the memo to its file. A file that could not be read is first kept beside itself;
-// `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
-// is lost unseen.
+// `unread` is cleared once the write that keeps it has succeeded, and a failed copy fails the
+// write, so that nothing is lost unseen.
 void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
   MakeStateFileFolder(path);
-  if (unread) {
-    if (IsExistingFile(path)) BackUpEditorStateFile(path);
-    unread = false;
-  }
-  WriteEditorStateFile(path, memo);
+  WriteEditorStateFile(path, memo, unread);
+  unread = false;
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ class TValueReader {
   std::int32_t ReadInteger();
   // Tags 0x06, 0x0C, 0x12 and 0x14.
   std::string ReadString();
-  // The same, appended to `out`; on failure `out` is left as it was.
-  void ReadString(std::string& out);
+  // The same, appended to `out`; on failure `out` is left as it was. True when what it appended
+  // holds a CR or LF.
+  bool ReadString(std::string& out);
   // An identifier, or one of the tags that stand for "False", "True", "Null" and "nil".
   std::string ReadIdent();
   // The tag of "False" or "True" alone.
@@ -52,6 +53,11 @@ class TValueReader {
 
   // Skips one value with all it holds (lists and collections to any depth).
   void SkipValue();
+
+  // True once a name, integer or string has been read that TValueWriter writes in another form:
+  // a wider integer or count than needed, another encoding, ill-formed text or an unpaired
+  // surrogate, which the reader takes in as U+FFFD.
+  bool WrittenOtherwise() const { return writtenOtherwise_; }
 
  private:
   std::uint64_t Remaining() const { return end_ - Position(); }
@@ -69,6 +75,8 @@ class TValueReader {
   std::int64_t ReadIntegerPayload(TValueTag tag);
   // Skips the payload of a value that holds no other values; false for a list or collection.
   bool SkipFlat(TValueTag tag);
+  // Notes whether `text`, read from a value of `tag`, is stored as the writer stores it.
+  void NoteForm(TValueTag tag, std::string_view text, bool ascii, std::size_t utf16Length);
 
   TStream& stream_;
   std::uint64_t end_;
@@ -77,4 +85,6 @@ class TValueReader {
   std::size_t bufferPos_ = 0;
   std::size_t bufferLen_ = 0;
   std::string scratch_;  // a view's bytes when they straddle the end of the buffer
+  std::string recoded_;  // UTF-16 text as the writer would store it
+  bool writtenOtherwise_ = false;
 };

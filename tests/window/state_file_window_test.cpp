@@ -488,6 +488,58 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWri
   EXPECT_EQ(ReadAll(path + ".bak"), "kept");
 }
 
+// State files of the longest names a folder takes: a damaged one is set aside under a name that
+// fits, and the next start reads the file that the close wrote.
+TEST_F(StateFileWindowTest, ADamagedFileOfTheLongestNamesIsSetAsideAndTheNextStartReadsTheNewOne) {
+  for (const std::size_t length : {248u, 251u, 252u, 255u}) {
+    SCOPED_TRACE(length);
+    path = (folder / (std::string(length - 4, 'b') + ".dat")).string();
+    WriteAll(path, "damaged");
+    Start();
+    ASSERT_EQ(boxesAtStart.size(), 1u);
+    ASSERT_TRUE(Close());
+    // No box for the close: the write went through.
+    EXPECT_EQ(ShownBoxes().size(), 1u);
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path() != path) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0]), "damaged");
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+    ASSERT_TRUE(Close());
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+  }
+}
+
+// A file that the program reads but would write otherwise (here: bytes after the editor) is kept
+// before the first write replaces it, be that the close or a write in the background.
+TEST_F(StateFileWindowTest, AFileThatWouldNotBeWrittenBackAsItWasIsKeptAsBakBeforeTheFirstWrite) {
+  constexpr std::string_view Lines[] = {"ok"};
+  const std::string file = StateFileOfLines(Lines) + "more";
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "in the background" : "at the close");
+    fs::remove(path + ".bak");
+    WriteAll(path, file);
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "ok\r\n");
+    if (inBackground) {
+      Form().StateFile().Start();
+      Form().Memo1->SetText("typed");
+      ASSERT_TRUE(IterateUntil([&] { return fs::exists(path + ".bak"); }, WellAfterTheDelay));
+      IterateUntil([&] { return !Form().StateFile().Writing(); });
+    }
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAll(path + ".bak"), file);
+    EditorWindow stored;
+    ReadEditorStateFile(path, *stored.memo);
+    EXPECT_EQ(stored.memo->Text(), inBackground ? "typed\r\n" : "ok\r\n");
+  }
+}
+
 TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   Start().Memo1->SetText("typed before log-off\r\n");
   auto application = std::dynamic_pointer_cast<Gtk::Application>(Gio::Application::get_default());
