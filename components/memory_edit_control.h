@@ -11,7 +11,7 @@
 class TMemoryEditControl : public TEditControl {
  public:
   std::string Text() const override { return text_; }
-  TSharedText TextSnapshot() const override { return TSharedText(text_); }
+  TTextSnapshot TextSnapshot() const override { return TTextSnapshot::OfText(text_); }
   void SetText(std::string_view text) override { TakeText(std::string(text)); }
   // The same, holding `text` itself instead of a copy of it.
   void TakeText(std::string text);
