@@ -5,39 +5,40 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "components/memo_snapshot.h"
-#include "components/shared_text.h"
+#include "components/text_snapshot.h"
 #include "editor_fixture.h"
 #include "persistence/editor_state_file.h"
 #include "state_folder.h"
 
 namespace {
 
-// Lines enough for a text of many chunks.
-std::string ManyLines(char letter) {
+// Lines enough for a text of many slices.
+std::string ManyLines(char letter, std::string_view lineBreak = "\r\n") {
   std::string text;
-  for (int line = 0; line < 2000; ++line) text += std::string(40, letter) + "\r\n";
+  for (int line = 0; line < 2000; ++line) text += std::string(40, letter) + std::string(lineBreak);
   return text;
 }
 
-TEST(BackgroundWriteTest, ACopyOfTheTextIsReadAndLetGoOnAnotherThreadWhileThisOneEdits) {
-  TSharedText text(ManyLines('a'));
+TEST(BackgroundWriteTest, TheTextTakenHereIsMadeTheEditorsOnTheWritersThreadWhileThisOneEdits) {
+  EditorWindow window;
   for (int round = 0; round < 20; ++round) {
-    const std::string before = text.ToString();
+    const char letter = static_cast<char>('a' + round);
+    window.memo->SetText(ManyLines(letter));
+    auto snapshot = std::make_unique<TMemoSnapshot>(
+        *window.memo, TTextSnapshot::OfScreenText(ManyLines(letter, "\n")));
     std::string read;
-    std::thread reader([copy = text, &read]() mutable {
-      read = copy.ToString();
-      copy = TSharedText();
+    std::thread writer([&read, snapshot = std::move(snapshot)]() mutable {
+      read = snapshot->Memo().Text();
+      snapshot.reset();
     });
-    for (std::size_t at = 0; at < 2000; at += 100) {
-      text.Insert(at, "b");
-      text.Erase(at + 1, 1);
-    }
-    reader.join();
+    window.memo->Lines().Add("typed meanwhile");
+    writer.join();
     // Not EXPECT_EQ: a difference would print both texts whole.
-    EXPECT_TRUE(read == before) << "round " << round;
+    EXPECT_TRUE(read == ManyLines(letter)) << "round " << round;
   }
 }
 
