@@ -342,6 +342,8 @@ GtkWidget* OpenFileChooser() {
 // GTK 4.10 deprecates the chooser's interface, which its dialog still has: the test reads it.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 TEST_F(MainWindowTest, TheSystemsChooserProposesTheNameAndItsCancelAnswersNothing) {
+  // The chooser keeps its own settings (its size, its columns): here not in the user's files.
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
   std::optional<std::optional<std::string>> answer;
   AskWhereToSave(GTK_WINDOW(Form().Window().gobj()), "title", g_get_tmp_dir(), "notes.txt",
                  [&](std::optional<std::string> path) { answer = std::move(path); });
