@@ -1,4 +1,4 @@
-#include "widgets/web_browser.h"
+#include "preview/web_browser.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "widgets/page_memory_watch.h"
+#include "preview/page_memory_watch.h"
 
 #include <glibmm/main.h>
 #include <unistd.h>

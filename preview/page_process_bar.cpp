@@ -1,4 +1,4 @@
-#include "widgets/page_process_bar.h"
+#include "preview/page_process_bar.h"
 
 #include <utility>
 

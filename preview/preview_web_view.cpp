@@ -1,4 +1,4 @@
-#include "widgets/preview_web_view.h"
+#include "preview/preview_web_view.h"
 
 #include <unistd.h>
 

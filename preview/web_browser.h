@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "widgets/page_process_bar.h"
-#include "widgets/preview_web_view.h"
-#include "widgets/script_dialog_view.h"
+#include "preview/page_process_bar.h"
+#include "preview/preview_web_view.h"
+#include "preview/script_dialog_view.h"
 #include "widgets/widget_control.h"
 
 // The preview: a WebKit web view, with a bar over it for a page process that does not answer or

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "widgets/page_memory_watch.h"
+#include "preview/page_memory_watch.h"
 
 // A bar over the preview for what the page cannot show itself: that its process has not answered
 // for a while (with a button that ends it), that the button ended it, or that it ended by itself
