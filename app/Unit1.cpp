@@ -6,7 +6,6 @@
 #include "app/form1_accessibility.h"
 #include "app/form1_design.h"
 #include "persistence/file_system.h"
-#include "preview/page_downloads.h"
 #include "preview/preview_load.h"
 
 namespace {
@@ -47,8 +46,6 @@ void TForm1::CreateComponents() {
   DesignControl(*Panel1, *this, Panel1Design);
   WebBrowser1 = new TWebBrowser(this);
   DesignControl(*WebBrowser1, *Panel1, WebBrowser1Design);
-  // A page's download asks the user where it goes.
-  TPageDownloads::Of(WebBrowser1->View());
   PopupMenu1 = new TPopupMenu(this);
   N1 = new TMenuItem(this);
   DesignEditorAndMenu(*Memo1, *PopupMenu1, *N1);

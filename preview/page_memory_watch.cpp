@@ -3,16 +3,19 @@
 #include <glibmm/main.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// As often as the engine measures its pages.
+constexpr unsigned LargestPageMemory = 2048;
+
+// A runaway script takes gigabytes within seconds; a measurement is cheap.
 constexpr unsigned IntervalMilliseconds = 500;
 
 // The engine's page process, by the name that the system keeps: its first 15 characters.
@@ -65,7 +68,14 @@ unsigned long OwnKilobytes(pid_t pid) {
 
 }  // namespace
 
-TPageMemoryWatch::TPageMemoryWatch(unsigned limit) : limit_(limit) {
+unsigned PageMemoryLimit() {
+  const double megabytes = static_cast<double>(sysconf(_SC_PHYS_PAGES)) *
+                           static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return std::min(LargestPageMemory, static_cast<unsigned>(megabytes / 2));
+}
+
+TPageMemoryWatch::TPageMemoryWatch(unsigned limit, std::function<void(pid_t process)> overLimit)
+    : limit_(limit), overLimit_(std::move(overLimit)) {
   timer_ = Glib::signal_timeout().connect(
       [this] {
         Measure();
@@ -78,16 +88,10 @@ TPageMemoryWatch::~TPageMemoryWatch() {
   timer_.disconnect();
 }
 
-bool TPageMemoryWatch::TakeEnded() {
-  const bool ended = ended_;
-  ended_ = false;
-  return ended;
-}
-
 void TPageMemoryWatch::Measure() {
   std::vector<pid_t> pages;
   FindPageProcesses(::getpid(), pages);
   for (pid_t page : pages) {
-    if (OwnKilobytes(page) / 1024 > limit_ && ::kill(page, SIGKILL) == 0) ended_ = true;
+    if (OwnKilobytes(page) / 1024 > limit_) overLimit_(page);
   }
 }

@@ -1,25 +1,31 @@
 #pragma once
 
 #include <sigc++/connection.h>
+#include <sys/types.h>
 
-// Ends every page process of this program that holds more than `limit` megabytes of memory of its
-// own. The engine measures its pages itself, but only between their scripts: a page that fills
-// memory in one loop is never measured and takes the machine's memory. This watch measures the
-// page processes from outside, as often as the engine does.
+#include <functional>
+
+// The most memory, in megabytes, that the page's process may take before it is ended: half of the
+// machine's memory, and never more than 2048. A page typed by hand needs a few hundred megabytes at
+// most, and 2048 leaves room for data-heavy experiments, while half of a small machine's memory
+// still leaves the desktop and the editor enough to go on with.
+unsigned PageMemoryLimit();
+
+// Measures every page process of this program, twice a second, and tells `overLimit` of each
+// that holds more than `limit` megabytes of memory of its own. The engine measures its pages
+// itself, but only between their scripts: a page that fills memory in one loop is never measured
+// there, so the limit is kept from outside, here, and only here.
 class TPageMemoryWatch {
  public:
-  explicit TPageMemoryWatch(unsigned limit);
+  TPageMemoryWatch(unsigned limit, std::function<void(pid_t process)> overLimit);
   ~TPageMemoryWatch();
   TPageMemoryWatch(const TPageMemoryWatch&) = delete;
   TPageMemoryWatch& operator=(const TPageMemoryWatch&) = delete;
-
-  // Whether the watch has ended a process since the last call.
-  bool TakeEnded();
 
  private:
   void Measure();
 
   unsigned limit_;
-  bool ended_ = false;
+  std::function<void(pid_t)> overLimit_;
   sigc::connection timer_;
 };
