@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -52,11 +53,15 @@ void FindPageProcesses(pid_t pid, std::vector<pid_t>& found) {
 }
 
 // The memory that the process holds of its own, in memory and swapped out, in kilobytes: what
-// its page takes, without the libraries it shares with others.
-unsigned long OwnKilobytes(pid_t pid) {
+// its page takes, without the libraries it shares with others. Nothing for a process that is no
+// longer a page process.
+std::optional<unsigned long> OwnKilobytes(pid_t pid) {
   std::istringstream status(ProcessFile(pid, "status"));
+  std::string line;
+  if (!std::getline(status, line) || line != std::string("Name:\t") + PageProcessName)
+    return std::nullopt;
   unsigned long total = 0;
-  for (std::string line; std::getline(status, line);) {
+  while (std::getline(status, line)) {
     std::istringstream fields(line);
     std::string name;
     unsigned long kilobytes = 0;
@@ -89,9 +94,14 @@ TPageMemoryWatch::~TPageMemoryWatch() {
 }
 
 void TPageMemoryWatch::Measure() {
-  std::vector<pid_t> pages;
-  FindPageProcesses(::getpid(), pages);
-  for (pid_t page : pages) {
-    if (OwnKilobytes(page) / 1024 > limit_) overLimit_(page);
+  if (stale_) {
+    pages_.clear();
+    FindPageProcesses(::getpid(), pages_);
+    stale_ = false;
+  }
+  for (pid_t page : pages_) {
+    const auto kilobytes = OwnKilobytes(page);
+    if (!kilobytes) stale_ = true;
+    if (kilobytes && *kilobytes / 1024 > limit_) overLimit_(page);
   }
 }

@@ -105,6 +105,7 @@ void TPageSupervisor::Pause() {
 // A process that the program ended (a stop, or a refresh that could not wait for it) says
 // nothing more; one that ended by itself says why.
 void TPageSupervisor::Terminated(WebKitWebProcessTerminationReason reason) {
+  memoryWatch_.Rescan();
   const bool forMemory = endedForMemory_;
   endedForMemory_ = false;
   switch (reason) {
@@ -136,6 +137,9 @@ gboolean TPageSupervisor::OnWaitForUser(WebKitWebView*, gpointer, gpointer super
 }
 
 void TPageSupervisor::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer supervisor) {
-  if (event == WEBKIT_LOAD_COMMITTED)
-    static_cast<TPageSupervisor*>(supervisor)->SetState(TPageState::Running);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* self = static_cast<TPageSupervisor*>(supervisor);
+  // The page may stand in a process of its own now.
+  self->memoryWatch_.Rescan();
+  self->SetState(TPageState::Running);
 }
