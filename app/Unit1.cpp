@@ -1,10 +1,12 @@
 #include "app/Unit1.h"
 
+#include <exception>
 #include <string_view>
-#include <utility>
 
+#include "app/error_box.h"
 #include "app/form1_accessibility.h"
 #include "app/form1_design.h"
+#include "app/text_rescue.h"
 #include "persistence/file_system.h"
 #include "preview/preview_load.h"
 
@@ -18,19 +20,28 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
     : TForm(owner),
       window_(*this),
       popupMenuView_(window_.Layout()),
-      stateFilePath_(std::move(stateFilePath)) {
+      stateFilePath_(stateFilePath()) {
   CreateComponents();
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
-  editControl_.OnShortCut = [this](int shortCut) {
-    return ClickShortCut(Memo1->PopupMenu(), shortCut);
+  stateFile_->OnBackgroundWriteFailed = [this](const std::string& failure) {
+    stateFileBar_.ShowFailure(failure);
   };
+  stateFile_->OnWritten = [this] { stateFileBar_.Clear(); };
   editControl_.OnContextPopup = [this](double x, double y) {
     if (!Memo1->PopupMenu()) return false;
     popupMenuView_.Popup(*Memo1->PopupMenu(), editControl_.View(), x, y);
     return true;
   };
-  window_.OnClose = [this](TCloseAction& action) { FormClose(this, action); };
-  keyboard_.emplace(*this);
+  window_.OnClose = [this](TCloseAction& action) {
+    try {
+      FormClose(this, action);
+    } catch (...) {
+      // The window stays open for another try; meanwhile the text is kept where the box says.
+      action = caNone;
+      ShowStandardErrorBox(std::current_exception(), RescueEditorText(Memo1->Text()));
+    }
+  };
+  commands_.emplace(*this);
   NameForScreenReaders(*this);
 }
 
@@ -54,6 +65,7 @@ void TForm1::CreateComponents() {
   window_.Layout().Add(*Splitter1, Splitter1->Widget());
   window_.Layout().Add(*Memo1, editControl_.Widget());
   window_.Layout().Add(*Panel1, Panel1->Widget());
+  window_.Layout().AddBar(*Memo1, stateFileBar_);
   Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 }
 
@@ -62,10 +74,9 @@ void TForm1::FormCreate(TComponent*) {
   window_.SetPosition(poDesktopCenter);
   WebBrowser1->Navigate("about:blank");
   GiveEditorItsLook(*Memo1);
-  const std::string path = stateFilePath_();
-  if (IsExistingFile(path)) {
+  if (IsExistingFile(stateFilePath_)) {
     stateFile_->SetUnread(true);
-    stateFile_->SetUnread(!ReadEditorStateFile(path, *Memo1));
+    stateFile_->SetUnread(!ReadEditorStateFile(stateFilePath_, *Memo1));
     return;
   }
   ShowTemplate();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/form1_keyboard.h"
+#include "app/form1_commands.h"
 #include "app/state_file_keeper.h"
 #include "components/form.h"
 #include "components/memo.h"
@@ -17,13 +17,14 @@
 #include "widgets/panel.h"
 #include "widgets/popup_menu_view.h"
 #include "widgets/splitter.h"
+#include "widgets/write_failure_bar.h"
 
 // The main window: the editor on the left, the splitter at its right edge, the preview panel
 // taking the rest. It owns its six components.
 class TForm1 : public TForm {
  public:
-  // Where the editor is kept between runs, formed anew at each use; the window tests point it
-  // into a folder of their own.
+  // Where the editor is kept between runs, asked once, as the window is built: every read and
+  // write keeps to that file. The window tests point it into a folder of their own.
   using TStateFilePath = std::function<std::string()>;
   explicit TForm1(TComponent* owner, TStateFilePath stateFilePath = EditorStateFilePath);
 
@@ -44,6 +45,8 @@ class TForm1 : public TForm {
   TGtkEditControl& EditControl() { return editControl_; }
   TPopupMenuView& PopupMenuView() { return popupMenuView_; }
   TStateFileKeeper& StateFile() { return *stateFile_; }
+  // The bar over the editor while its background writes fail.
+  TWriteFailureBar& StateFileBar() { return stateFileBar_; }
   // Shows the window, the keyboard focus in the editor.
   void Show();
 
@@ -54,9 +57,10 @@ class TForm1 : public TForm {
   // These go before the components, which the base class frees: the window's layout lets go of
   // every widget first, and the memo does not touch its control when it goes.
   TGtkEditControl editControl_;
+  TWriteFailureBar stateFileBar_;
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
-  TStateFilePath stateFilePath_;
-  std::optional<TForm1Keyboard> keyboard_;
+  const std::string stateFilePath_;
+  std::optional<TForm1Commands> commands_;
   std::unique_ptr<TStateFileKeeper> stateFile_;
 };

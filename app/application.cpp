@@ -48,7 +48,6 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
   Gtk::Window::set_default_icon_name(ApplicationId);
   Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   std::unique_ptr<TForm1> form = CreateMainForm(std::move(stateFilePath));
-  application.add_window(form->Window());
   // GTK would wait for the last window; the main window's close ends the program.
   form->Window().signal_close_request().connect(
       [&application, &window = form->Window()] {

@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <iostream>
+#include <string>
+
+#include "app/command_table.h"
 
 namespace {
 
@@ -14,6 +17,19 @@ const GOptionEntry Options[] = {
 };
 
 constexpr int Continue = -1;
+
+// The window's keys, from the table of its commands: each command's keys, then what it does.
+std::string KeysHelp() {
+  constexpr std::size_t KeysWidth = 18;
+  std::string help = "Keys in the window:\n";
+  for (const TCommand& command : Commands()) {
+    std::string keys;
+    for (std::string_view key : command.keys) keys += (keys.empty() ? "" : ", ") + std::string(key);
+    help += "  " + keys + std::string(keys.size() < KeysWidth ? KeysWidth - keys.size() : 1, ' ') +
+            std::string(command.name) + "\n";
+  }
+  return help;
+}
 
 int HandleLocalOptions(const Gio::Application& application,
                        const Glib::RefPtr<Glib::VariantDict>& options) {
@@ -49,7 +65,8 @@ void HandleCommandLine(Gio::Application& application) {
   application.set_option_context_description(
       "When the window closes, the editor (its text and its settings) is kept for the next start:\n"
       "in brambleby.dat beside the program or, for an installed copy whose folder its user may\n"
-      "not write, in $XDG_STATE_HOME/brambleby/ (~/.local/state/brambleby/ by default).\n");
+      "not write, in $XDG_STATE_HOME/brambleby/ (~/.local/state/brambleby/ by default).\n\n" +
+      KeysHelp());
   application.signal_handle_local_options().connect(
       [&application](const Glib::RefPtr<Glib::VariantDict>& options) {
         return HandleLocalOptions(application, options);

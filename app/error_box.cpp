@@ -66,8 +66,9 @@ void SetErrorBoxPresenter(TErrorBoxPresenter presenter) {
   Presenter() = std::move(presenter);
 }
 
-void ShowStandardErrorBox(std::exception_ptr error) {
-  Presenter()(ApplicationTitle(), StandardErrorText(DescribeError(error).message));
+void ShowStandardErrorBox(std::exception_ptr error, const std::string& more) {
+  const std::string text = StandardErrorText(DescribeError(error).message);
+  Presenter()(ApplicationTitle(), more.empty() ? text : text + "\n\n" + more);
 }
 
 void ShowStartupErrorBox(std::exception_ptr error) {

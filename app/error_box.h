@@ -26,7 +26,8 @@ std::string StartupErrorText(const TErrorInfo& error, std::string_view moduleNam
 using TErrorBoxPresenter = std::function<void(const std::string& caption, const std::string& text)>;
 void SetErrorBoxPresenter(TErrorBoxPresenter presenter);
 
-// The box for every error that escapes a handler; caption: the application title.
-void ShowStandardErrorBox(std::exception_ptr error);
+// The box for every error that escapes a handler; caption: the application title. `more` is a
+// paragraph of its own below the error's text.
+void ShowStandardErrorBox(std::exception_ptr error, const std::string& more = {});
 // The box for an error that leaves the window unbuilt; caption "Application Error".
 void ShowStartupErrorBox(std::exception_ptr error);

@@ -12,7 +12,7 @@
 #include "app/application_quit.h"
 #include "app/application_title.h"
 #include "app/error_box.h"
-#include "persistence/rescue_file.h"
+#include "app/text_rescue.h"
 #include "widgets/display_loss.h"
 #include "widgets/message_box.h"
 
@@ -21,15 +21,6 @@ namespace {
 void Report(std::exception_ptr error) {
   std::cerr << ApplicationTitle() << ": " << StandardErrorText(DescribeError(error).message)
             << std::endl;
-}
-
-void RescueText(TForm1& form) {
-  try {
-    const std::string path = WriteRescueFile("brambleby", form.Memo1->Text());
-    std::cerr << ApplicationTitle() << ": The editor's text is kept in " << path << std::endl;
-  } catch (...) {
-    Report(std::current_exception());
-  }
 }
 
 }  // namespace
@@ -42,7 +33,7 @@ int WriteEditorAtSessionEnd(TForm1& form) {
   } catch (...) {
     Report(std::current_exception());
   }
-  RescueText(form);
+  std::cerr << ApplicationTitle() << ": " << RescueEditorText(form.Memo1->Text()) << std::endl;
   return 1;
 }
 

@@ -9,8 +9,8 @@
 class TForm1;
 
 // Writes the editor as a close does, for a program that ends with the window open. Nobody can
-// answer a box then, so a failure goes to stderr, and the editor's text to a rescue file in the
-// user's state folder. Returns the exit status: 0 when the editor was written.
+// answer a box then, so a failure goes to stderr, and the editor's text to a rescue file, with a
+// line on stderr that says where. Returns the exit status: 0 when the editor was written.
 int WriteEditorAtSessionEnd(TForm1& form);
 
 // While it lives, every way out writes the main window's editor first, so that log-off,

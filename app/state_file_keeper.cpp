@@ -5,27 +5,26 @@
 #include <memory>
 #include <utility>
 
+#include "app/error_box.h"
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
-#include "persistence/file_system.h"
+#include "persistence/state_file_location.h"
 #include "widgets/gtk_edit_control.h"
 
 namespace {
 
 // Writes the snapshot to its file. A file that could not be read is first kept beside itself;
-// `unread` is cleared once that copy exists, and a failed copy fails the write, so that nothing
-// is lost unseen.
+// `unread` is cleared once the write that keeps it has succeeded, and a failed copy fails the
+// write, so that nothing is lost unseen.
 void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
-  if (unread) {
-    if (IsExistingFile(path)) BackUpEditorStateFile(path);
-    unread = false;
-  }
-  WriteEditorStateFile(path, snapshot.Memo());
+  MakeStateFileFolder(path);
+  WriteEditorStateFile(path, snapshot.Memo(), unread);
+  unread = false;
 }
 
 }  // namespace
 
-TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path)
+TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::string path)
     : memo_(memo), control_(control), path_(std::move(path)) {
   control_.OnChange = [this] { Changed(); };
   workerEnded_.connect([this] { WorkerEnded(); });
@@ -34,15 +33,17 @@ TStateFileKeeper::TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath 
 TStateFileKeeper::~TStateFileKeeper() {
   control_.OnChange = nullptr;
   delay_.disconnect();
+  retry_.disconnect();
   if (worker_.joinable()) worker_.join();
 }
 
 void TStateFileKeeper::Write() {
   Join();
   TMemoSnapshot snapshot(memo_);
-  WriteSnapshot(path_(), snapshot, unread_);
+  WriteSnapshot(path_, snapshot, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
+  Written();
 }
 
 void TStateFileKeeper::WriteInBackground() {
@@ -50,11 +51,12 @@ void TStateFileKeeper::WriteInBackground() {
   try {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
     worker_ = std::thread(
-        [this, snapshot = std::move(snapshot), path = path_(), unread = unread_]() mutable {
-          // Whatever goes wrong here is tried again at the next change.
+        [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
+          // Whatever goes wrong here is told on the window's thread, and tried again.
           try {
             WriteSnapshot(path, *snapshot, unread);
           } catch (...) {
+            failure_ = std::current_exception();
           }
           // The text's chunks may be the last copies: they go here rather than on the window's
           // thread.
@@ -65,7 +67,8 @@ void TStateFileKeeper::WriteInBackground() {
         });
     schedule_.WriteStarted();
   } catch (...) {
-    // No snapshot or no thread (out of memory): as a failed write, tried again at the next change.
+    // No snapshot or no thread (out of memory): as a failed write.
+    BackgroundWriteEnded(std::current_exception());
   }
 }
 
@@ -93,5 +96,30 @@ bool TStateFileKeeper::Join() {
   worker_.join();
   ended_ = false;
   unread_ = unread_ && stillUnread_;
-  return schedule_.WriteEnded();
+  const bool next = schedule_.WriteEnded();
+  BackgroundWriteEnded(std::exchange(failure_, nullptr));
+  return next;
+}
+
+void TStateFileKeeper::BackgroundWriteEnded(std::exception_ptr failure) {
+  if (!failure) {
+    Written();
+    return;
+  }
+  // Tried again as if the text had changed, unless it changes first.
+  retry_.disconnect();
+  retry_ = Glib::signal_timeout().connect(
+      [this] {
+        Changed();
+        return false;
+      },
+      static_cast<unsigned>(TWriteSchedule::RetryDelay(++failures_).count()));
+  if (OnBackgroundWriteFailed)
+    OnBackgroundWriteFailed(StandardErrorText(DescribeError(failure).message));
+}
+
+void TStateFileKeeper::Written() {
+  failures_ = 0;
+  retry_.disconnect();
+  if (OnWritten) OnWritten();
 }

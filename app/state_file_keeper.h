@@ -4,6 +4,7 @@
 #include <sigc++/connection.h>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -16,13 +17,14 @@ class TMemo;
 // Keeps the editor's state file current while the program runs: a while after the text or a
 // stored setting changes, the editor is written exactly as a close would write it then. The
 // window's thread only takes a snapshot; the writing happens on a thread of its own, so that
-// typing never waits for it. A failed background write shows nothing and is tried again at the
-// next change. The same rule holds for every write: a state file that could not be read at
-// start is kept as ".bak" before the first write that replaces it.
+// typing never waits for it. A failed background write is told (OnBackgroundWriteFailed) and
+// tried again at the next change, or after a while without one (TWriteSchedule::RetryDelay),
+// until a write succeeds (OnWritten). The same rule holds for every write: a state file that could
+// not be read at start is kept as ".bak" before the first write that replaces it.
 class TStateFileKeeper {
  public:
-  using TPath = std::function<std::string()>;
-  TStateFileKeeper(TMemo& memo, TGtkEditControl& control, TPath path);
+  // `path` is where the state file lives, as decided at the start.
+  TStateFileKeeper(TMemo& memo, TGtkEditControl& control, std::string path);
   ~TStateFileKeeper();
   TStateFileKeeper(const TStateFileKeeper&) = delete;
   TStateFileKeeper& operator=(const TStateFileKeeper&) = delete;
@@ -38,6 +40,11 @@ class TStateFileKeeper {
   void WriteInBackground();
   bool Writing() const { return worker_.joinable(); }
 
+  // A background write failed; `failure` is its message, as the error box would show it.
+  std::function<void(const std::string& failure)> OnBackgroundWriteFailed;
+  // A write succeeded, in the background or at a close.
+  std::function<void()> OnWritten;
+
  private:
   void Changed();
   void DelayEnded();
@@ -45,17 +52,24 @@ class TStateFileKeeper {
   // Waits for the background write in flight and takes in what it did; true when the next one
   // is due.
   bool Join();
+  // Takes in how the background write that just ended went.
+  void BackgroundWriteEnded(std::exception_ptr failure);
+  void Written();
 
   TMemo& memo_;
   TGtkEditControl& control_;
-  TPath path_;
+  const std::string path_;
   bool unread_ = false;
   bool started_ = false;
   TWriteSchedule schedule_;
   sigc::connection delay_;
+  // The failed background writes in a row, and the wait for the next try.
+  int failures_ = 0;
+  sigc::connection retry_;
   Glib::Dispatcher workerEnded_;
   std::thread worker_;
   // Set by the worker before it ends; read once it has been joined.
   std::atomic<bool> ended_ = false;
   bool stillUnread_ = false;
+  std::exception_ptr failure_;
 };

@@ -122,7 +122,6 @@ void AlignControls(TControl& parent, std::vector<TControl*>& order) {
   }
 }
 
-
 TPlacement PlacementOf(const TControl& c) {
   const TMargins& m = c.Margins();
   const TSizeConstraints& limits = c.Constraints();

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "persistence/file_errors.h"
-#include "persistence/file_place.h"
 #include "persistence/file_stream.h"
 #include "persistence/locked_file.h"
 #include "persistence/regular_file.h"
@@ -26,27 +25,27 @@ mode_t CopyMode(const struct stat& original) {
 // Links the original under a temporary name beside the backup, then renames that over it, so
 // the older backup stays until the new one is there. False when the file system has no link for
 // it (another file system, no hard links, a file of another user's).
-bool LinkAside(const TFilePlace& original, const TFilePlace& backup) {
-  const int from = original.folder.Get();
-  const int to = backup.folder.Get();
+bool LinkAside(const TFilePlace& original, const std::string& backupName) {
+  const int folder = original.folder.Get();
   // A name taken by another file is tried again with the next; this many only on a broken system.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = NewTemporaryName();
-    if (::linkat(from, original.name.c_str(), to, name.c_str(), 0) != 0) {
+    if (::linkat(folder, original.name.c_str(), folder, name.c_str(), 0) != 0) {
       if (errno == EEXIST) continue;
       return false;
     }
-    const bool renamed = ::renameat(to, name.c_str(), to, backup.name.c_str()) == 0;
+    const bool renamed = ::renameat(folder, name.c_str(), folder, backupName.c_str()) == 0;
     // Where the backup already was this very file, the rename leaves both names.
-    ::unlinkat(to, name.c_str(), 0);
+    ::unlinkat(folder, name.c_str(), 0);
     return renamed;
   }
   return false;
 }
 
-void CopyAside(TFileStream& original, const struct stat& info, const std::string& originalPath,
-               const std::string& backup) {
-  ReplaceFile(backup, CopyMode(info), [&](TStream& copy) {
+void CopyAside(TFileStream& original, const struct stat& info, int folderFd,
+               const std::string& originalPath, const std::string& backupName,
+               const std::string& backupPath) {
+  ReplaceFile(folderFd, backupName, backupPath, CopyMode(info), [&](TStream& copy) {
     char buffer[65536];
     while (std::int64_t count = original.Read(buffer, sizeof buffer))
       copy.WriteBuffer(buffer, count);
@@ -54,23 +53,21 @@ void CopyAside(TFileStream& original, const struct stat& info, const std::string
   });
 }
 
-void MoveAside(const TFilePlace& original, const TFilePlace& backup, const std::string& path) {
-  if (::renameat(original.folder.Get(), original.name.c_str(), backup.folder.Get(),
-                 backup.name.c_str()) != 0) {
-    throw CreateFileError(path, errno);
-  }
+void MoveAside(const TFilePlace& original, const std::string& backupName,
+               const std::string& backupPath) {
+  const int folder = original.folder.Get();
+  if (::renameat(folder, original.name.c_str(), folder, backupName.c_str()) != 0)
+    throw CreateFileError(backupPath, errno);
 }
 
 }  // namespace
 
-void BackUpFile(const std::string& original, const std::string& backup) {
-  const TFilePlace from = OpenPlaceOf(original);
-  const TFilePlace to = OpenPlaceOf(backup);
+void BackUpFile(const TFilePlace& from, const std::string& original, const std::string& backupName,
+                const std::string& backup) {
   if (from.error != 0) throw OpenFileError(original, from.error);
-  if (to.error != 0) throw CreateFileError(backup, to.error);
   TOpenedFile file = OpenRegularFile(from.folder.Get(), from.name, O_RDONLY);
   if (file.error == NotRegularFile || file.error == EISDIR || file.error == ENOENT) return;
-  if (file.error == EACCES) return MoveAside(from, to, backup);
+  if (file.error == EACCES) return MoveAside(from, backupName, backup);
   if (file.error != 0) throw OpenFileError(original, file.error);
   // Held shared meanwhile: no copy writes the original, and none takes the link for a stray.
   if (!LockFile(file.handle.Get(), LOCK_SH)) throw OpenFileError(original, errno);
@@ -78,7 +75,7 @@ void BackUpFile(const std::string& original, const std::string& backup) {
   if (::fstat(file.handle.Get(), &info) != 0) throw OpenFileError(original, errno);
   // Another copy's write has put its own file in the original's place: nothing is left to keep.
   if (!NameStillOpen(from.folder.Get(), from.name, file.handle.Get())) return;
-  if (LinkAside(from, to)) return;
+  if (LinkAside(from, backupName)) return;
   TFileStream stream(std::move(file.handle));
-  CopyAside(stream, info, original, backup);
+  CopyAside(stream, info, from.folder.Get(), original, backupName, backup);
 }

@@ -95,8 +95,9 @@ class TComponentReader {
  public:
   TComponentReader(TStream& stream, TComponent& root) : in_(stream), root_(root) {}
 
-  // Whether a line held a character that had to be shown as another.
-  bool StandIns() const { return standIns_; }
+  // Whether a line held a character that had to be shown as another, or something was stored in
+  // another form than the writer's.
+  bool WrittenOtherwise() const { return writtenOtherwise_ || in_.WrittenOtherwise(); }
 
   void Read() {
     in_.ReadSignature();
@@ -113,6 +114,8 @@ class TComponentReader {
  private:
   std::uint8_t ReadPrefix() {
     if (in_.PeekByte() < 0xF0) return 0;
+    // The writer gives no component a prefix.
+    writtenOtherwise_ = true;
     std::uint8_t flags = in_.ReadByte() & 0x0F;
     if (flags & PrefixChildPosition) in_.ReadInteger();
     return flags;
@@ -327,7 +330,7 @@ class TComponentReader {
     try {
       while (!in_.EndOfList()) {
         if (in_.ReadString(batch)) crLfOnly = false;
-        if (ReplaceNuls(batch, whole)) standIns_ = true;
+        if (ReplaceNuls(batch, whole)) writtenOtherwise_ = true;
         batch += LineBreak;
         if (batch.size() >= LineBatchBytes) addBatch();
         whole = batch.size();
@@ -368,14 +371,14 @@ class TComponentReader {
   TComponent& root_;
   std::vector<TFixup> fixups_;
   std::vector<TFixup> waiting_;
-  bool standIns_ = false;
+  bool writtenOtherwise_ = false;
 };
 
 }  // namespace
 
-TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* standIns) {
+TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* writtenOtherwise) {
   TComponentReader reader(stream, root);
   reader.Read();
-  if (standIns) *standIns = reader.StandIns();
+  if (writtenOtherwise) *writtenOtherwise = reader.WrittenOtherwise();
   return root;
 }

@@ -10,6 +10,8 @@ class TComponent;
 // and the reading marks are cleared. Returns the root.
 //
 // An edit control holds no NUL, so each NUL in a stored line is shown as U+FFFD, the sign the
-// reader gives every stored character it cannot hold; `standIns`, when given, is set to whether
-// any was, since the text then cannot be written back as it was stored.
-TComponent& ReadComponentStream(TStream& stream, TComponent& root, bool* standIns = nullptr);
+// reader gives every stored character it cannot hold. `writtenOtherwise`, when given, is set to
+// whether any was, or any value is stored in another form than the writer gives it
+// (TValueReader::WrittenOtherwise), since the stream then cannot be written back as it was.
+TComponent& ReadComponentStream(TStream& stream, TComponent& root,
+                                bool* writtenOtherwise = nullptr);

@@ -2,16 +2,46 @@
 
 #include "components/memo.h"
 #include "persistence/backup_file.h"
+#include "persistence/backup_name.h"
 #include "persistence/component_reader.h"
 #include "persistence/component_writer.h"
 #include "persistence/file_errors.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
+#include "persistence/memory_stream.h"
 #include "persistence/own_links.h"
 #include "persistence/replacement_file.h"
 #include "persistence/resource_header.h"
 #include "persistence/state_file_location.h"
 #include "persistence/state_file_lock.h"
+
+namespace {
+
+// Whether the `dataStart` bytes before the data are the header that a write of `dataSize` bytes of
+// a `className` gives.
+bool HeaderAsWritten(TStream& file, std::int64_t dataStart, std::int64_t dataSize,
+                     const std::string& className) {
+  TMemoryStream header;
+  const TResourceHeaderNote note = BeginResourceHeader(header, className);
+  // Only the size is written there: nothing is kept for the data.
+  header.SetPosition(header.Position() + dataSize);
+  EndResourceHeader(header, note);
+  std::string bytes(static_cast<std::size_t>(dataStart), '\0');
+  file.SetPosition(0);
+  return std::ssize(header.Bytes()) == dataStart &&
+         file.Read(bytes.data(), dataStart) == dataStart && bytes == header.Bytes();
+}
+
+// Keeps the file beside itself, under its backup's name.
+void BackUp(const TLinkTarget& target) {
+  const TFilePlace& place = target.place;
+  if (place.error != 0) throw OpenFileError(target.path, place.error);
+  const std::string name = BackupName(place.name, LongestNameIn(place.folder.Get()));
+  const std::string folder = target.path.substr(0, target.path.size() - place.name.size());
+  BackUpFile(place, target.path, name, folder + name);
+}
+
+}  // namespace
 
 std::string EditorStateFilePath() {
   return StateFilePathFor(ExecutablePath());
@@ -22,24 +52,29 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
   if (target.error != 0) throw OpenFileError(path, target.error);
   TFileStream stream(target.path);
   SkipResourceHeader(stream);
-  bool standIns = false;
-  ReadComponentStream(stream, editor, &standIns);
-  return !standIns;
+  const std::int64_t dataStart = stream.Position();
+  bool writtenOtherwise = false;
+  ReadComponentStream(stream, editor, &writtenOtherwise);
+  const std::int64_t dataEnd = stream.Position();
+  return !writtenOtherwise && dataEnd == stream.Size() &&
+         HeaderAsWritten(stream, dataStart, dataEnd - dataStart, editor.ClassName());
 }
 
-void WriteEditorStateFile(const std::string& path, TMemo& editor) {
+void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld) {
   TLinkTarget target = FollowOwnLinks(path);
   if (target.error != 0) throw CreateFileError(path, target.error);
-  const TStateFileLock lock(target.path);
-  ReplaceFile(target.path, lock.Mode(), [&editor](TStream& stream) {
-    const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
-    WriteComponentStream(stream, editor);
-    EndResourceHeader(stream, note);
-  });
+  if (keepOld) BackUp(target);
+  const TStateFileLock lock(target.place, target.path);
+  ReplaceFile(target.place.folder.Get(), target.place.name, target.path, lock.Mode(),
+              [&editor](TStream& stream) {
+                const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
+                WriteComponentStream(stream, editor);
+                EndResourceHeader(stream, note);
+              });
 }
 
 void BackUpEditorStateFile(const std::string& path) {
   TLinkTarget target = FollowOwnLinks(path);
   // A link that is not followed leads to nothing of this user's to keep.
-  if (target.error == 0) BackUpFile(target.path, target.path + ".bak");
+  if (target.error == 0) BackUp(target);
 }

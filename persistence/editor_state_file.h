@@ -13,14 +13,18 @@ std::string EditorStateFilePath();
 // and without waiting for it.
 
 // Applies the stored editor onto `editor`; EFOpenError, or any error of reading the stream.
-// False when the editor shows the stored text only with stand-ins for characters it cannot hold
-// (a NUL), so that writing it would not give back the file as it was.
+// False when writing the editor would not give back the file as it was: it holds bytes after the
+// editor, a header or a value in another form than the writer's (a 32-bit count or integer where
+// a shorter one does, text in another encoding), or a character the editor cannot hold (a NUL, an
+// unpaired surrogate) and shows as a stand-in.
 bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 
-// Replaces the file with the editor as it stands, in the file's own folder. On any failure the
-// old file stays as it was.
-void WriteEditorStateFile(const std::string& path, TMemo& editor);
+// Replaces the file with the editor as it stands, in the file's own folder, which it opens once for
+// every step. With `keepOld` the file there is first kept as BackUpEditorStateFile keeps it. On
+// any failure the old file stays as it was.
+void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld = false);
 
 // Keeps the file at `path` as path + ".bak" (replacing an older one), so that a state file that
-// could not be read is not lost when the next write replaces it.
+// could not be read is not lost when the next write replaces it. A name too long for that is
+// shortened as BackupName says.
 void BackUpEditorStateFile(const std::string& path);

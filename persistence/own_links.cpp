@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "persistence/file_errors.h"
-#include "persistence/file_place.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ TLinkTarget FollowOwnLinks(const std::string& path) {
     TFilePlace place = OpenPlaceOf(current);
     bool foreign = false;
     std::optional<std::string> link = place.error ? std::nullopt : OwnLinkText(place, foreign);
-    if (foreign) return {current, ForeignLink};
-    if (!link) break;
+    if (foreign) return {current, {}, ForeignLink};
+    if (!link) return {current, std::move(place), 0};
     if (link->starts_with('/')) {
       current = *link;
     } else {
@@ -48,5 +47,5 @@ TLinkTarget FollowOwnLinks(const std::string& path) {
       current = (slash == std::string::npos ? "" : current.substr(0, slash + 1)) + *link;
     }
   }
-  return {current, 0};
+  return {current, OpenPlaceOf(current), 0};
 }

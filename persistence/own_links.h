@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "persistence/file_place.h"
+
 struct TLinkTarget {
   // The file that the path stands for.
   std::string path;
+  // Its folder, held open, and its name there: whatever is done to the file goes through it, so
+  // that every step sees the same folder. Its error tells when the folder could not be opened.
+  TFilePlace place;
   // ForeignLink when a link on the way belongs to another user; 0 otherwise.
   int error = 0;
 };

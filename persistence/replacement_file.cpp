@@ -8,22 +8,15 @@
 #include <cerrno>
 
 #include "persistence/file_errors.h"
-#include "persistence/file_place.h"
 #include "persistence/file_stream.h"
 #include "persistence/temporary_file.h"
 
 namespace {
 
-// The target's folder, cleared of the strays of killed copies.
-TFilePlace PlaceOf(const std::string& target) {
-  TFilePlace place = OpenPlaceOf(target);
-  if (place.error != 0) throw CreateFileError(target, place.error);
-  RemoveStrayTemporaryFiles(place.folder.Get());
-  return place;
-}
-
-TTemporaryFile TemporaryIn(const TFilePlace& place, const std::string& target) {
-  TTemporaryFile temporary = CreateTemporaryFile(place.folder.Get());
+// A temporary file in the folder, cleared of the strays of killed copies first.
+TTemporaryFile TemporaryIn(int folderFd, const std::string& target) {
+  RemoveStrayTemporaryFiles(folderFd);
+  TTemporaryFile temporary = CreateTemporaryFile(folderFd);
   if (temporary.error != 0) throw CreateFileError(target, temporary.error);
   return temporary;
 }
@@ -31,16 +24,17 @@ TTemporaryFile TemporaryIn(const TFilePlace& place, const std::string& target) {
 // The temporary file, removed unless it has been renamed over the target.
 class TReplacement {
  public:
-  TReplacement(const std::string& target, mode_t mode)
-      : target_(target),
+  TReplacement(int folderFd, const std::string& name, const std::string& target, mode_t mode)
+      : folder_(folderFd),
+        name_(name),
+        target_(target),
         mode_(mode),
-        place_(PlaceOf(target)),
-        temporary_(TemporaryIn(place_, target)),
+        temporary_(TemporaryIn(folderFd, target)),
         fd_(temporary_.handle.Get()),
         stream_(std::move(temporary_.handle)) {}
   ~TReplacement() {
     // Removed while it is still locked, so that no other copy takes it for a stray meanwhile.
-    if (!committed_) ::unlinkat(place_.folder.Get(), temporary_.name.c_str(), 0);
+    if (!committed_) ::unlinkat(folder_, temporary_.name.c_str(), 0);
   }
   TReplacement(const TReplacement&) = delete;
   TReplacement& operator=(const TReplacement&) = delete;
@@ -52,8 +46,7 @@ class TReplacement {
     // next write can open to see that no copy holds it.
     if (::fchmod(fd_, mode_) != 0) throw CreateFileError(target_, errno);
     if (::fsync(fd_) != 0) throw WriteFileError(target_, errno);
-    const int folder = place_.folder.Get();
-    if (::renameat(folder, temporary_.name.c_str(), folder, place_.name.c_str()) != 0)
+    if (::renameat(folder_, temporary_.name.c_str(), folder_, name_.c_str()) != 0)
       throw CreateFileError(target_, errno);
     committed_ = true;
     // It is the target now: another copy may read it at once.
@@ -62,15 +55,17 @@ class TReplacement {
   }
 
  private:
-  // The rename has happened either way; this only makes it survive a power cut sooner.
+  // The rename has happened either way; this only makes it survive a power cut sooner. The folder
+  // is held for its path alone, which cannot be flushed; "." in it is the same folder.
   void SyncFolder() const {
-    TFileHandle folder(::openat(place_.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TFileHandle folder(::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) ::fsync(folder.Get());
   }
 
-  std::string target_;
+  int folder_;
+  const std::string& name_;
+  const std::string& target_;
   mode_t mode_;
-  TFilePlace place_;
   TTemporaryFile temporary_;
   int fd_;
   TFileStream stream_;
@@ -79,9 +74,9 @@ class TReplacement {
 
 }  // namespace
 
-void ReplaceFile(const std::string& target, mode_t mode,
+void ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
                  const std::function<void(TStream&)>& writeContent) {
-  TReplacement replacement(target, mode);
+  TReplacement replacement(folderFd, name, target, mode);
   try {
     writeContent(replacement.Stream());
   } catch (const EWriteError&) {

@@ -17,5 +17,8 @@
 // (a missing folder, one that may not be written), with EWriteError "Stream write error in file
 // \"%s\". %s" naming the target and the cause when the writing or the flush to disk stops short,
 // or with whatever `writeContent` raises.
-void ReplaceFile(const std::string& target, mode_t mode,
+//
+// The target is `name` in the folder `folderFd`, which every step goes through; `target` is its
+// path, for messages.
+void ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
                  const std::function<void(TStream&)>& writeContent);

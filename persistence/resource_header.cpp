@@ -1,5 +1,6 @@
 #include "persistence/resource_header.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -79,6 +80,14 @@ void EndResourceHeader(TStream& stream, const TResourceHeaderNote& note) {
   stream.SetPosition(sizeField);
   Write(stream, size);
   stream.SetPosition(end);
+}
+
+bool MayBeginResource(std::string_view bytes) {
+  constexpr unsigned char SixteenBitStart[] = {0xFF, 0x0A, 0x00};
+  const auto matches = [bytes](const unsigned char* start, std::size_t size) {
+    return std::memcmp(bytes.data(), start, std::min(bytes.size(), size)) == 0;
+  };
+  return matches(SixteenBitStart, sizeof SixteenBitStart) || matches(EmptyEntry, sizeof EmptyEntry);
 }
 
 void SkipResourceHeader(TStream& stream) {

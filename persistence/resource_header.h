@@ -18,6 +18,9 @@ struct TResourceHeaderNote {
 TResourceHeaderNote BeginResourceHeader(TStream& stream, std::string_view resourceName);
 // Writes the number of bytes since the header into its size field and returns to where it was.
 void EndResourceHeader(TStream& stream, const TResourceHeaderNote& note);
+// True when `bytes`, a file's first bytes, may begin a resource that BeginResourceHeader wrote:
+// they match the start of either form as far as they go (no bytes at all match too).
+bool MayBeginResource(std::string_view bytes);
 // Checks and skips a resource header of either form; EInvalidImage "Invalid stream format" when
 // the data starts with neither.
 void SkipResourceHeader(TStream& stream);

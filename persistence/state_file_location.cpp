@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "persistence/file_errors.h"
 #include "persistence/file_system.h"
 #include "persistence/user_state_folder.h"
 
@@ -20,8 +21,14 @@ bool MayCreateFilesIn(const std::filesystem::path& folder) {
 std::string StateFilePathFor(const std::string& executablePath) {
   std::filesystem::path beside = ReplaceExtension(executablePath, ".dat");
   if (MayCreateFilesIn(beside.parent_path())) return beside.string();
-  const std::string folder = UserStateFolder(beside.stem().string());
-  // A folder that cannot be made shows as the create error of the file in it, at the close.
-  CreateUserStateFolder(folder);
-  return (std::filesystem::path(folder) / beside.filename()).string();
+  return (std::filesystem::path(UserStateFolder(beside.stem().string())) / beside.filename())
+      .string();
+}
+
+void MakeStateFileFolder(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::string folder = file.parent_path().string();
+  // A folder beside an executable is the user's own: it is never made.
+  if (folder != UserStateFolder(file.stem().string())) return;
+  if (const int error = CreateUserStateFolder(folder)) throw CreateFileError(folder, error);
 }

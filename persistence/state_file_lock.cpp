@@ -9,7 +9,6 @@
 #include <string>
 
 #include "persistence/file_errors.h"
-#include "persistence/file_place.h"
 #include "persistence/locked_file.h"
 
 namespace {
@@ -33,8 +32,7 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-TStateFileLock::TStateFileLock(const std::string& path) {
-  TFilePlace place = OpenPlaceOf(path);
+TStateFileLock::TStateFileLock(const TFilePlace& place, const std::string& path) {
   if (place.error != 0) throw CreateFileError(path, place.error);
   TOpenedFile file = OpenLockedFile(place.folder.Get(), place.name, O_RDWR, LOCK_EX);
   if (file.error == ENOENT) {

@@ -4,37 +4,67 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <string_view>
 
 #include "persistence/file_place.h"
+#include "persistence/name_hash.h"
+#include "persistence/resource_header.h"
 
 namespace {
 
-// Hidden, and named for the program, so that nothing but its own files is ever taken for one.
-constexpr std::string_view Prefix = ".brambleby-";
+// Hidden, named for the program and for what it holds, and closed by a check code of the random
+// part: no name a user gives a file fits by chance. Earlier versions named theirs the program's
+// name and six letters, which a user's own file may be named too; those are left alone.
+constexpr std::string_view Prefix = ".brambleby~writing-";
 constexpr std::string_view Letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t RandomLength = 6;
+constexpr std::size_t RandomLength = 10;
+constexpr std::size_t CheckLength = 4;
 // Name clashes and clashes with a cleaning copy are retried; this many only on a broken system.
 constexpr int Attempts = 100;
+// Enough of a file's start to tell the start of a state file from anything else.
+constexpr std::size_t ContentCheckLength = 32;
 
-bool IsTemporaryName(std::string_view name) {
-  return name.size() == Prefix.size() + RandomLength && name.starts_with(Prefix) &&
-         name.find_first_not_of(Letters, Prefix.size()) == std::string_view::npos;
+// A hash of the random part, spelled in the same letters.
+std::string CheckCode(std::string_view random) {
+  std::uint32_t hash = NameHash(random);
+  constexpr auto Base = static_cast<std::uint32_t>(Letters.size());
+  std::string code;
+  for (std::size_t i = 0; i < CheckLength; ++i, hash /= Base) code += Letters[hash % Base];
+  return code;
 }
 
-// Removes one stray if it is this user's, a regular file and held by no running write; the lock
-// taken here keeps a write from taking the file meanwhile.
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != Prefix.size() + RandomLength + CheckLength || !name.starts_with(Prefix) ||
+      name.find_first_not_of(Letters, Prefix.size()) != std::string_view::npos) {
+    return false;
+  }
+  return name.substr(Prefix.size() + RandomLength) ==
+         CheckCode(name.substr(Prefix.size(), RandomLength));
+}
+
+// What a write leaves in a temporary file: nothing yet, or the start of a state file. A backup's
+// copy of a damaged file may hold anything else and stays; a user's file is never taken for one.
+bool HoldsAWritesContent(int fd) {
+  char start[ContentCheckLength];
+  const ssize_t read = ::pread(fd, start, sizeof start, 0);
+  return read >= 0 && MayBeginResource({start, static_cast<std::size_t>(read)});
+}
+
+// Removes one stray if it is this user's, a regular file, held by no running write and holds what
+// a write leaves; the lock taken here keeps a write from taking the file meanwhile.
 void RemoveIfStray(int folderFd, const std::string& name) {
   TFileHandle file(
       ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (!file || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       info.st_uid != ::geteuid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 ||
-      !NameStillOpen(folderFd, name, file.Get())) {
+      !NameStillOpen(folderFd, name, file.Get()) || !HoldsAWritesContent(file.Get())) {
     return;
   }
   ::unlinkat(folderFd, name.c_str(), 0);
@@ -48,7 +78,7 @@ std::string NewTemporaryName() {
   std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
   std::string name(Prefix);
   for (std::size_t i = 0; i < RandomLength; ++i) name += Letters[letter(random)];
-  return name;
+  return name + CheckCode(std::string_view(name).substr(Prefix.size()));
 }
 
 TTemporaryFile CreateTemporaryFile(int folderFd) {

@@ -23,5 +23,6 @@ TTemporaryFile CreateTemporaryFile(int folderFd);
 // A name of the same kind, not yet taken in that folder when it was chosen.
 std::string NewTemporaryName();
 
-// Removes the temporary files of this user in the folder that no running write holds.
+// Removes the temporary files of this user in the folder that no running write holds and that hold
+// nothing but the start of a state file.
 void RemoveStrayTemporaryFiles(int folderFd);

@@ -10,6 +10,20 @@
 
 namespace {
 
+// A base folder from `variable`; a relative value is invalid by the desktop's base-directory
+// rules and is ignored, and the folder is then `fallback` below the home folder (none if empty).
+std::string BaseFolder(const char* variable, const char* fallback) {
+  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+  if (fallback[0] == 0) return {};
+  return (std::filesystem::path(HomeFolder()) / fallback).string();
+}
+
+std::string ProgramFolder(const std::string& base, std::string_view programName) {
+  return base.empty() ? base : (std::filesystem::path(base) / programName).string();
+}
+
+}  // namespace
+
 // HOME first, as the desktop does; the password database when HOME is unset.
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
@@ -17,16 +31,16 @@ std::string HomeFolder() {
   return "/";
 }
 
-// A relative value is invalid by the desktop's base-directory rules and is ignored.
-std::string StateHome() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return state;
-  return (std::filesystem::path(HomeFolder()) / ".local" / "state").string();
+std::string UserStateFolder(std::string_view programName) {
+  return ProgramFolder(BaseFolder("XDG_STATE_HOME", ".local/state"), programName);
 }
 
-}  // namespace
+std::string UserCacheFolder(std::string_view programName) {
+  return ProgramFolder(BaseFolder("XDG_CACHE_HOME", ".cache"), programName);
+}
 
-std::string UserStateFolder(std::string_view programName) {
-  return (std::filesystem::path(StateHome()) / programName).string();
+std::string UserRuntimeFolder(std::string_view programName) {
+  return ProgramFolder(BaseFolder("XDG_RUNTIME_DIR", ""), programName);
 }
 
 int CreateUserStateFolder(const std::string& folder) {

@@ -8,6 +8,15 @@
 // unset or not an absolute path. Nothing is created.
 std::string UserStateFolder(std::string_view programName);
 
-// Creates that folder and its parents as far as missing, readable by the user alone; the
+// The other folders of this user where a rescue file may go, for `programName`:
+// $XDG_CACHE_HOME/<programName> (~/.cache/<programName> when unset or not absolute) and
+// $XDG_RUNTIME_DIR/<programName> (none, empty, when that is unset or not absolute). Nothing is
+// created.
+std::string UserCacheFolder(std::string_view programName);
+std::string UserRuntimeFolder(std::string_view programName);
+// $HOME, or the password database's home folder when that is unset or not absolute.
+std::string HomeFolder();
+
+// Creates one of these folders and its parents as far as missing, readable by the user alone; the
 // system's error code on failure, else 0.
 int CreateUserStateFolder(const std::string& folder);

@@ -7,6 +7,7 @@
 #include "components/little_endian.h"
 #include "components/text_encoding.h"
 #include "persistence/stream_errors.h"
+#include "persistence/value_writer.h"
 
 namespace {
 
@@ -107,7 +108,10 @@ void TValueReader::ReadSignature() {
 
 std::string TValueReader::ReadName() {
   std::string name;
-  AppendRepairedUtf8(name, ReadView(ReadByte()));
+  const std::string_view stored = ReadView(ReadByte());
+  AppendRepairedUtf8(name, stored);
+  // A repair makes each ill-formed byte three.
+  if (name.size() != stored.size()) writtenOtherwise_ = true;
   return name;
 }
 
@@ -127,7 +131,9 @@ std::int64_t TValueReader::ReadIntegerPayload(TValueTag tag) {
 std::int32_t TValueReader::ReadInteger() {
   TValueTag tag = ReadTag();
   if (!IsIntegerTag(tag)) throw EReadError(SInvalidPropertyValue);
-  return static_cast<std::int32_t>(ReadIntegerPayload(tag));
+  const auto value = static_cast<std::int32_t>(ReadIntegerPayload(tag));
+  if (tag != IntegerTag(value)) writtenOtherwise_ = true;
+  return value;
 }
 
 std::string TValueReader::ReadString() {
@@ -140,21 +146,49 @@ bool TValueReader::ReadString(std::string& out) {
   // Each count is checked before anything is appended, so a failure leaves `out` alone. ANSI
   // text, the most common, is tested for line breaks in the pass that converts it.
   const std::size_t start = out.size();
-  switch (ReadTag()) {
+  const TValueTag tag = ReadTag();
+  switch (tag) {
     case TValueTag::String:
-      return AppendUtf8FromWindows1252(out, ReadView(ReadByte()));
-    case TValueTag::LString:
-      return AppendUtf8FromWindows1252(out, ReadView(ReadCount(1)));
-    case TValueTag::WString:
-      AppendUtf8FromUtf16Le(out, ReadView(ReadCount(2) * 2));
+    case TValueTag::LString: {
+      const std::string_view stored =
+          ReadView(tag == TValueTag::String ? ReadByte() : ReadCount(1));
+      const bool breaks = AppendUtf8FromWindows1252(out, stored);
+      // Every character but ASCII takes more bytes in UTF-8, and is stored as UTF-8 or UTF-16.
+      const std::string_view text = std::string_view(out).substr(start);
+      const bool ascii = text.size() == stored.size();
+      NoteForm(tag, text, ascii, ascii ? text.size() : 0);
+      return breaks;
+    }
+    case TValueTag::WString: {
+      const std::string_view stored = ReadView(ReadCount(2) * 2);
+      AppendUtf8FromUtf16Le(out, stored);
+      recoded_.clear();
+      const TUtf8Facts facts = AppendUtf16Le(recoded_, std::string_view(out).substr(start));
+      // An unpaired surrogate was taken in as U+FFFD.
+      if (recoded_ != stored) writtenOtherwise_ = true;
+      NoteForm(tag, std::string_view(out).substr(start), facts.ascii, facts.utf16Length);
       break;
-    case TValueTag::Utf8String:
-      AppendRepairedUtf8(out, ReadView(ReadCount(1)));
+    }
+    case TValueTag::Utf8String: {
+      const std::string_view stored = ReadView(ReadCount(1));
+      AppendRepairedUtf8(out, stored);
+      const std::string_view text = std::string_view(out).substr(start);
+      if (text.size() != stored.size()) writtenOtherwise_ = true;
+      const TUtf8Facts facts = InspectUtf8(text);
+      NoteForm(tag, text, facts.ascii, facts.utf16Length);
       break;
+    }
     default:
       throw EReadError(SInvalidPropertyValue);
   }
   return HoldsCrOrLf(std::string_view(out).substr(start));
+}
+
+void TValueReader::NoteForm(TValueTag tag, std::string_view text, bool ascii,
+                            std::size_t utf16Length) {
+  // Text outside ASCII never goes back to Windows-1252.
+  const bool ansi = tag == TValueTag::String || tag == TValueTag::LString;
+  if ((ansi && !ascii) || StringTag(text, ascii, utf16Length) != tag) writtenOtherwise_ = true;
 }
 
 std::string TValueReader::ReadIdent() {

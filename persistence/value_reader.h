@@ -54,6 +54,11 @@ class TValueReader {
   // Skips one value with all it holds (lists and collections to any depth).
   void SkipValue();
 
+  // True once a name, integer or string has been read that TValueWriter writes in another form:
+  // a wider integer or count than needed, another encoding, ill-formed text or an unpaired
+  // surrogate, which the reader takes in as U+FFFD.
+  bool WrittenOtherwise() const { return writtenOtherwise_; }
+
  private:
   std::uint64_t Remaining() const { return end_ - Position(); }
   std::uint64_t Position() const { return bufferStart_ + bufferPos_; }
@@ -70,6 +75,8 @@ class TValueReader {
   std::int64_t ReadIntegerPayload(TValueTag tag);
   // Skips the payload of a value that holds no other values; false for a list or collection.
   bool SkipFlat(TValueTag tag);
+  // Notes whether `text`, read from a value of `tag`, is stored as the writer stores it.
+  void NoteForm(TValueTag tag, std::string_view text, bool ascii, std::size_t utf16Length);
 
   TStream& stream_;
   std::uint64_t end_;
@@ -78,4 +85,6 @@ class TValueReader {
   std::size_t bufferPos_ = 0;
   std::size_t bufferLen_ = 0;
   std::string scratch_;  // a view's bytes when they straddle the end of the buffer
+  std::string recoded_;  // UTF-16 text as the writer would store it
+  bool writtenOtherwise_ = false;
 };

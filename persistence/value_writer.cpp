@@ -25,6 +25,19 @@ std::string_view FittingName(std::string_view name) {
 
 }  // namespace
 
+TValueTag IntegerTag(std::int32_t value) {
+  if (value >= -128 && value <= 127) return TValueTag::Int8;
+  if (value >= -32768 && value <= 32767) return TValueTag::Int16;
+  return TValueTag::Int32;
+}
+
+TValueTag StringTag(std::string_view text, bool ascii, std::size_t utf16Length) {
+  // Every character but ASCII takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
+  // is the same in both; it is twice as long in UTF-16 unless it is empty.
+  if (!text.empty() && ascii) return text.size() <= 255 ? TValueTag::String : TValueTag::LString;
+  return text.size() >= 2 * utf16Length ? TValueTag::WString : TValueTag::Utf8String;
+}
+
 TValueWriter::TValueWriter(TStream& stream) : stream_(stream), buffer_(BufferSize) {}
 
 void TValueWriter::WriteBytes(std::string_view bytes) {
@@ -61,16 +74,14 @@ void TValueWriter::WriteName(std::string_view name) {
 }
 
 void TValueWriter::WriteInteger(std::int32_t value) {
-  if (value >= -128 && value <= 127) {
-    WriteTag(TValueTag::Int8);
+  const TValueTag tag = IntegerTag(value);
+  WriteTag(tag);
+  if (tag == TValueTag::Int8)
     WriteLittleEndian<1>(static_cast<std::uint8_t>(value));
-  } else if (value >= -32768 && value <= 32767) {
-    WriteTag(TValueTag::Int16);
+  else if (tag == TValueTag::Int16)
     WriteLittleEndian<2>(static_cast<std::uint16_t>(value));
-  } else {
-    WriteTag(TValueTag::Int32);
+  else
     WriteLittleEndian<4>(static_cast<std::uint32_t>(value));
-  }
 }
 
 void TValueWriter::WriteIdent(std::string_view ident) {
@@ -101,16 +112,13 @@ void TValueWriter::WriteString(std::string_view text) {
 }
 
 void TValueWriter::WriteString(std::string_view text, bool ascii) {
-  // Every character but ASCII takes one byte in Windows-1252 and more in UTF-8, so only ASCII text
-  // is the same in both; it is twice as long in UTF-16 unless it is empty.
   if (!text.empty() && ascii) {
-    if (text.size() <= 255) {
-      WriteTag(TValueTag::String);
+    const TValueTag tag = StringTag(text, true, text.size());
+    WriteTag(tag);
+    if (tag == TValueTag::String)
       WriteByte(static_cast<std::uint8_t>(text.size()));
-    } else {
-      WriteTag(TValueTag::LString);
+    else
       WriteCount(text.size());
-    }
     WriteBytes(text);
     return;
   }
@@ -120,12 +128,12 @@ void TValueWriter::WriteString(std::string_view text, bool ascii) {
     WriteString(RepairUtf8(text));
     return;
   }
-  if (text.size() >= 2 * facts.utf16Length) {
-    WriteTag(TValueTag::WString);
+  const TValueTag tag = StringTag(text, false, facts.utf16Length);
+  WriteTag(tag);
+  if (tag == TValueTag::WString) {
     WriteCount(facts.utf16Length);
     WriteBytes(scratch_);
   } else {
-    WriteTag(TValueTag::Utf8String);
     WriteCount(text.size());
     WriteBytes(text);
   }

@@ -9,6 +9,13 @@
 #include "persistence/stream.h"
 #include "persistence/stream_format.h"
 
+// The tag WriteInteger gives `value`: the shortest that holds it.
+TValueTag IntegerTag(std::int32_t value);
+// The tag WriteString gives well-formed UTF-8 `text` of `utf16Length` code units: UTF-16 when
+// that is no longer than UTF-8, Windows-1252 (with a 1-byte count up to 255 bytes) when that is
+// the same bytes as UTF-8 (ASCII), else UTF-8.
+TValueTag StringTag(std::string_view text, bool ascii, std::size_t utf16Length);
+
 // Writes the values of a component stream, buffered; Flush hands the rest to the stream. It
 // mirrors TValueReader: what one writes, the other reads.
 class TValueWriter {
@@ -30,8 +37,7 @@ class TValueWriter {
   void WriteBoolean(bool value) { WriteTag(value ? TValueTag::True : TValueTag::False); }
   // The identifiers of the set bits, in ascending order.
   void WriteSet(std::uint32_t bits, const TTypeInfo& elementType);
-  // UTF-16 when that is no longer than UTF-8, Windows-1252 when that is the same bytes as UTF-8
-  // (ASCII), else UTF-8.
+  // In the form StringTag gives it; ill-formed UTF-8 is repaired first.
   void WriteString(std::string_view text);
   // The same for text known to be ASCII, or not.
   void WriteString(std::string_view text, bool ascii);

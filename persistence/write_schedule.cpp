@@ -1,5 +1,13 @@
 #include "persistence/write_schedule.h"
 
+#include <algorithm>
+
+std::chrono::milliseconds TWriteSchedule::RetryDelay(int failures) {
+  std::chrono::milliseconds delay = Delay;
+  for (int failure = 1; failure < failures && delay < LongestRetryDelay; ++failure) delay *= 2;
+  return std::min(delay, LongestRetryDelay);
+}
+
 bool TWriteSchedule::Changed() {
   if (delaying_ || due_) return false;
   delaying_ = true;

@@ -45,6 +45,7 @@ TAlignLayout::TAlignLayout(TControl& model) : model_(model) {
 
 TAlignLayout::~TAlignLayout() {
   for (const TChild& child : children_) child.widget->unparent();
+  for (const TBar& bar : bars_) bar.widget->unparent();
   for (Gtk::Popover* popover : popovers_) popover->unparent();
 }
 
@@ -54,8 +55,15 @@ void TAlignLayout::Add(TControl& control, Gtk::Widget& widget) {
   queue_allocate();
 }
 
+void TAlignLayout::AddBar(TControl& control, Gtk::Widget& bar) {
+  bars_.push_back({&control, &bar});
+  bar.set_parent(*this);
+  queue_allocate();
+}
+
 void TAlignLayout::Remove(Gtk::Widget& widget) {
   std::erase_if(children_, [&](const TChild& child) { return child.widget == &widget; });
+  std::erase_if(bars_, [&](const TBar& bar) { return bar.widget == &widget; });
   std::erase(popovers_, &widget);
   widget.unparent();
 }
@@ -99,12 +107,12 @@ void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
   ++allocating;
   model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
   Realign();
-  for (TChild& child : children_) Place(child);
+  for (TChild& child : children_) Place(child, PlaceBars(*child.control));
   for (Gtk::Popover* popover : popovers_) popover->present();
   --allocating;
 }
 
-void TAlignLayout::Place(TChild& child) {
+void TAlignLayout::Place(TChild& child, int barsHeight) {
   const TControl& control = *child.control;
   const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
   if (child.widget->get_child_visible() != shown) SetShown(child, shown);
@@ -117,9 +125,34 @@ void TAlignLayout::Place(TChild& child) {
   child.widget->measure(Gtk::Orientation::VERTICAL, std::max(minimumWidth, control.Width()),
                         minimumHeight, natural, baseline, baseline);
   child.widget->size_allocate(
-      Gtk::Allocation(control.Left(), control.Top(), std::max(minimumWidth, control.Width()),
-                      std::max(minimumHeight, control.Height())),
+      Gtk::Allocation(control.Left(), control.Top() + barsHeight,
+                      std::max(minimumWidth, control.Width()),
+                      std::max(minimumHeight, control.Height() - barsHeight)),
       -1);
+}
+
+int TAlignLayout::PlaceBars(const TControl& control) {
+  int height = 0;
+  for (const TBar& bar : bars_)
+    if (bar.control == &control) height += Place(bar, height);
+  return height;
+}
+
+// A bar is never below its minimum width either; beyond its control's bounds it is clipped.
+int TAlignLayout::Place(const TBar& bar, int top) {
+  const TControl& control = *bar.control;
+  const bool shown = control.Visible() && control.Width() > 0 && control.Height() > 0;
+  if (bar.widget->get_child_visible() != shown) bar.widget->set_child_visible(shown);
+  if (!shown || !bar.widget->get_visible()) return 0;
+  int minimumWidth, minimumHeight, naturalHeight, baseline;
+  bar.widget->measure(Gtk::Orientation::HORIZONTAL, -1, minimumWidth, naturalHeight, baseline,
+                      baseline);
+  const int width = std::max(minimumWidth, control.Width());
+  bar.widget->measure(Gtk::Orientation::VERTICAL, width, minimumHeight, naturalHeight, baseline,
+                      baseline);
+  bar.widget->size_allocate(
+      Gtk::Allocation(control.Left(), control.Top() + top, width, naturalHeight), -1);
+  return naturalHeight;
 }
 
 // A control off the screen (a width of 0, say) loses the focus to another; when it comes back,
@@ -141,6 +174,13 @@ void TAlignLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     snapshot->push_clip(
         Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
     snapshot_child(*child.widget, snapshot);
+    snapshot->pop();
+  }
+  for (const TBar& bar : bars_) {
+    const TControl& control = *bar.control;
+    snapshot->push_clip(
+        Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
+    snapshot_child(*bar.widget, snapshot);
     snapshot->pop();
   }
   if (dragBar_) {

@@ -8,7 +8,6 @@
 
 #include "components/align_controls.h"
 
-
 // The screen side of a control that holds others (the window, a panel): each child widget sits at
 // its control's bounds, and a change of size aligns the children again.
 class TAlignLayout : public Gtk::Widget {
@@ -19,7 +18,11 @@ class TAlignLayout : public Gtk::Widget {
   // Children are added in stacking order: the first lies lowest. They are aligned when the
   // layout is next allocated, so add them once their controls hold their values.
   void Add(TControl& control, Gtk::Widget& widget);
-  // Takes a child or a popover off.
+  // A bar along the top of `control`'s bounds, as wide as them and as high as the bar asks for
+  // that width. While it is visible, the control's widget has the rest of its bounds, so that
+  // the bar hides none of it. The layout does not own the bar.
+  void AddBar(TControl& control, Gtk::Widget& bar);
+  // Takes a child, a bar or a popover off.
   void Remove(Gtk::Widget& widget);
   // A popover shown over this layout; it stays parented here.
   void AddPopover(Gtk::Popover& popover);
@@ -48,12 +51,23 @@ class TAlignLayout : public Gtk::Widget {
     Gtk::Widget* focusWhenShown = nullptr;
   };
 
-  void Place(TChild& child);
+  struct TBar {
+    TControl* control;
+    Gtk::Widget* widget;
+  };
+
+  // Places `child` below the height of its control's bars.
+  void Place(TChild& child, int barsHeight);
+  // Places the visible bars of `control` from the top of its bounds down; their height together.
+  int PlaceBars(const TControl& control);
+  // Places `bar` `top` pixels below its control's top; its height, 0 when it is not shown.
+  int Place(const TBar& bar, int top);
   void SetShown(TChild& child, bool shown);
 
   TControl& model_;
   std::vector<TChild> children_;
   std::vector<TControl*> alignOrder_;
+  std::vector<TBar> bars_;
   std::vector<Gtk::Popover*> popovers_;
   std::optional<Gdk::Rectangle> dragBar_;
   bool aligning_ = false;

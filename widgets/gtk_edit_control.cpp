@@ -1,6 +1,5 @@
 #include "widgets/gtk_edit_control.h"
 
-#include <glibmm/exceptionhandler.h>
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -13,7 +12,6 @@
 #include "widgets/lf_clipboard.h"
 #include "widgets/long_line_cursor.h"
 #include "widgets/memo_settings_view.h"
-#include "widgets/short_cut.h"
 #include "widgets/soft_breaks.h"
 
 namespace {
@@ -25,17 +23,6 @@ constexpr std::size_t HeldBytes = 64 * 1024;
 std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter* start, const GtkTextIter* end) {
   return Glib::convert_return_gchar_ptr_to_stdstring(
       gtk_text_buffer_get_text(buffer, start, end, TRUE));
-}
-
-// The key's level-0 symbol, so that Shift+1 is the 1 key with Shift rather than "!".
-guint UnshiftedKeyval(Gtk::EventControllerKey& keys, guint keycode, guint keyval) {
-  guint unshifted = 0;
-  if (gdk_display_translate_key(keys.get_widget()->get_display()->gobj(), keycode,
-                                static_cast<GdkModifierType>(0), static_cast<int>(keys.get_group()),
-                                &unshifted, nullptr, nullptr, nullptr)) {
-    return unshifted;
-  }
-  return keyval;
 }
 
 }  // namespace
@@ -57,7 +44,7 @@ TGtkEditControl::TGtkEditControl()
         if (view_.is_sensitive()) view_.set_cursor(cursor_);
       },
       true);
-  ConnectShortCuts();
+  ConnectEnter();
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
 }
@@ -136,36 +123,25 @@ void TGtkEditControl::ProgramChange(Change change) const {
   gtk_text_buffer_end_irreversible_action(Buffer());
 }
 
-void TGtkEditControl::ConnectShortCuts() {
+// Enter, when the memo wants none, is taken before the view's own key bindings. The window's
+// commands in the editor (F5, the menu keys) are bound by the window (app/form1_commands.cpp).
+void TGtkEditControl::ConnectEnter() {
   auto keys = Gtk::EventControllerKey::create();
-  // Before the view's own key bindings: a shortcut is consumed before the editor sees the key.
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->signal_key_pressed().connect(
-      [this, keys = keys.get()](guint keyval, guint keycode, Gdk::ModifierType state) {
+      [this](guint keyval, guint, Gdk::ModifierType state) {
+        const bool enter = keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter;
+        if (!enter || input_.wantReturns) return false;
+        // Enter is then the window's; Ctrl+Enter still breaks the line.
         const auto modifiers =
             state & (Gdk::ModifierType::SHIFT_MASK | Gdk::ModifierType::CONTROL_MASK |
                      Gdk::ModifierType::ALT_MASK);
-        const bool menuKey = keyval == GDK_KEY_Menu ||
-                             (keyval == GDK_KEY_F10 && modifiers == Gdk::ModifierType::SHIFT_MASK);
-        const bool enter = keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter;
-        if (enter && !input_.wantReturns) {
-          // Enter is then the window's; Ctrl+Enter still breaks the line.
-          if (modifiers == Gdk::ModifierType::CONTROL_MASK) {
-            auto buffer = view_.get_buffer();
-            buffer->erase_selection(true, view_.get_editable());
-            buffer->insert_interactive_at_cursor(std::string(LineBreak), view_.get_editable());
-          }
-          return true;
+        if (modifiers == Gdk::ModifierType::CONTROL_MASK) {
+          auto buffer = view_.get_buffer();
+          buffer->erase_selection(true, view_.get_editable());
+          buffer->insert_interactive_at_cursor(std::string(LineBreak), view_.get_editable());
         }
-        try {
-          if (menuKey) return OnContextPopup && OnContextPopup(0, 0);
-          const int shortCut = ShortCutOf(UnshiftedKeyval(*keys, keycode, keyval), modifiers);
-          return shortCut != 0 && OnShortCut && OnShortCut(shortCut);
-        } catch (...) {
-          // The key was taken even though its command failed; the failure goes to the error box.
-          Glib::exception_handlers_invoke();
-          return true;
-        }
+        return true;
       },
       false);
   view_.add_controller(keys);

@@ -39,8 +39,6 @@ class TGtkEditControl : public TEditControl {
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
 
-  // A key went down in the editor; true when its shortcut was taken (the key is then consumed).
-  std::function<bool(int shortCut)> OnShortCut;
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
   std::function<bool(double x, double y)> OnContextPopup;
@@ -60,7 +58,7 @@ class TGtkEditControl : public TEditControl {
   void ProgramChange(Change change) const;
   void AppendText(std::string_view text, bool crLfOnly);
   void InsertAtEnd(std::string_view text, bool crLfOnly) const;
-  void ConnectShortCuts();
+  void ConnectEnter();
   void ConnectContextMenu();
   GtkTextBuffer* Buffer() const;
   // Puts the appends held back into the buffer.

@@ -26,17 +26,6 @@ std::string ActionName(int index) {
 
 }  // namespace
 
-bool ClickShortCut(const TPopupMenu* menu, int shortCut) {
-  if (!menu) return false;
-  for (int i = 0; i < menu->Count(); ++i) {
-    if (menu->Items(i)->ShortCut() == shortCut) {
-      menu->Items(i)->Click();
-      return true;
-    }
-  }
-  return false;
-}
-
 TPopupMenuView::TPopupMenuView(TAlignLayout& host)
     : host_(host), actions_(Gio::SimpleActionGroup::create()) {
   popover_.set_has_arrow(false);
@@ -49,18 +38,28 @@ TPopupMenuView::~TPopupMenuView() {
   host_.Remove(popover_);
 }
 
+void TPopupMenuView::Bind(const TMenuItem& item, std::string action, std::string accelerator) {
+  bound_[&item] = {std::move(action), std::move(accelerator)};
+}
+
 void TPopupMenuView::Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y) {
   auto model = Gio::Menu::create();
   for (const auto& name : actions_->list_actions()) actions_->remove_action(name);
   for (int i = 0; i < menu.Count(); ++i) {
     TMenuItem& item = *menu.Items(i);
-    auto entry = Gio::MenuItem::create(MenuLabel(item.Caption()),
-                                       std::string(ActionGroup) + "." + ActionName(i));
-    if (const std::string accelerator = AcceleratorOf(item.ShortCut()); !accelerator.empty()) {
-      entry->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelerator));
+    const auto bound = bound_.find(&item);
+    std::string accelerator = AcceleratorOf(item.ShortCut());
+    std::string action = std::string(ActionGroup) + "." + ActionName(i);
+    if (bound != bound_.end()) {
+      action = bound->second.action;
+      accelerator = bound->second.accelerator;
+    } else {
+      actions_->add_action(ActionName(i), [&item] { item.Click(); });
     }
+    auto entry = Gio::MenuItem::create(MenuLabel(item.Caption()), action);
+    if (!accelerator.empty())
+      entry->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelerator));
     model->append_item(entry);
-    actions_->add_action(ActionName(i), [&item] { item.Click(); });
   }
   popover_.set_menu_model(model);
 

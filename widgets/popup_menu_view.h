@@ -3,11 +3,12 @@
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/popovermenu.h>
 
-class TAlignLayout;
-class TPopupMenu;
+#include <map>
+#include <string>
 
-// Clicks the item of `menu` whose shortcut is `shortCut`; false when none has it.
-bool ClickShortCut(const TPopupMenu* menu, int shortCut);
+class TAlignLayout;
+class TMenuItem;
+class TPopupMenu;
 
 // Shows a context menu on screen: each item's caption, with its shortcut on the right.
 class TPopupMenuView {
@@ -16,6 +17,10 @@ class TPopupMenuView {
   explicit TPopupMenuView(TAlignLayout& host);
   ~TPopupMenuView();
 
+  // `item` stands for the window's action `action` (its detailed name, "win.refresh"), so that
+  // the item and the action's keys run one command; it shows `accelerator` as its key. An item
+  // not bound so is clicked, and shows its own shortcut.
+  void Bind(const TMenuItem& item, std::string action, std::string accelerator);
   // Opens `menu` at the point (x, y) of `widget`.
   void Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y);
   Gtk::PopoverMenu& Popover() { return popover_; }
@@ -24,4 +29,9 @@ class TPopupMenuView {
   TAlignLayout& host_;
   Gtk::PopoverMenu popover_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
+  struct TBoundAction {
+    std::string action;
+    std::string accelerator;
+  };
+  std::map<const TMenuItem*, TBoundAction> bound_;
 };

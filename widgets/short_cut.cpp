@@ -1,9 +1,14 @@
 #include "widgets/short_cut.h"
 
+#include <gdkmm/enums.h>
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 
 namespace {
+
+constexpr int ShiftBit = 0x2000;
+constexpr int CtrlBit = 0x4000;
+constexpr int AltBit = 0x8000;
 
 // The keys that have a virtual-key code, as runs of consecutive codes.
 struct TKeyRun {
@@ -28,21 +33,6 @@ constexpr TModifier Modifiers[] = {
 };
 
 }  // namespace
-
-int ShortCutOf(guint unshiftedKeyval, Gdk::ModifierType state) {
-  const guint keyval = gdk_keyval_to_lower(unshiftedKeyval);
-  for (const TKeyRun& run : KeyRuns) {
-    if (keyval < run.firstKeyval || keyval >= run.firstKeyval + static_cast<guint>(run.count)) {
-      continue;
-    }
-    int shortCut = run.firstVirtualKey + static_cast<int>(keyval - run.firstKeyval);
-    for (const TModifier& modifier : Modifiers) {
-      if ((state & modifier.mask) == modifier.mask) shortCut |= modifier.bit;
-    }
-    return shortCut;
-  }
-  return 0;
-}
 
 std::string AcceleratorOf(int shortCut) {
   const int virtualKey = shortCut & 0xFF;

@@ -23,6 +23,7 @@
 #include "persistence/file_handle.h"
 #include "persistence/file_place.h"
 #include "persistence/stream_errors.h"
+#include "persistence/temporary_file.h"
 #include "state_folder.h"
 #include "user_without_root.h"
 
@@ -201,21 +202,34 @@ std::string Filled(std::string text, const std::string& path) {
 
 TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
   const std::string longName(248, 'b');
+  // Names as a write gives its temporary files, and one whose check code does not fit.
+  const std::string stray = NewTemporaryName();
+  const std::string emptyStray = NewTemporaryName();
+  const std::string heldStray = NewTemporaryName();
+  const std::string usersOwn = NewTemporaryName();
+  std::string wrongCheck = NewTemporaryName();
+  wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
   const TPlaceCase cases[] = {
-      {"the strays of killed writes go; a running write's and the user's own files stay",
+      {"the strays of killed writes go; a running write's, earlier versions' and the user's "
+       "own files stay",
        TAction::Write,
-       [](EditorStateFilePlacesTest& t) {
-         WriteFile(t.folder / ".brambleby-Stray1", "half", Mode0600);
-         WriteFile(t.folder / ".brambleby-Held01", "busy", Mode0600);
-         t.held.emplace_back(::open((t.folder / ".brambleby-Held01").c_str(), O_RDONLY));
+       [&](EditorStateFilePlacesTest& t) {
+         WriteFile(t.folder / stray, EditorBytes().substr(0, 10), Mode0600);
+         WriteFile(t.folder / emptyStray, "", Mode0600);
+         WriteFile(t.folder / heldStray, EditorBytes().substr(0, 10), Mode0600);
+         t.held.emplace_back(::open((t.folder / heldStray).c_str(), O_RDONLY));
          ::flock(t.held.back().Get(), LOCK_EX);
-         WriteFile(t.folder / ".brambleby-notes", "mine", Mode0644);
+         WriteFile(t.folder / usersOwn, "mine", Mode0600);
+         WriteFile(t.folder / wrongCheck, EditorBytes().substr(0, 10), Mode0600);
+         WriteFile(t.folder / ".brambleby-Stray1", EditorBytes(), Mode0600);
          WriteFile(t.folder / "brambleby.dat.Ab12Cd", "mine too", Mode0644);
          return true;
        },
        "",
-       {".brambleby-Held01 0600 \"busy\"", ".brambleby-notes 0644 \"mine\"",
-        "brambleby.dat 0644 <editor>", "brambleby.dat.Ab12Cd 0644 \"mine too\""}},
+       {heldStray + " 0600 \"" + EditorBytes().substr(0, 10) + "\"", usersOwn + " 0600 \"mine\"",
+        wrongCheck + " 0600 \"" + EditorBytes().substr(0, 10) + "\"",
+        ".brambleby-Stray1 0600 <editor>", "brambleby.dat 0644 <editor>",
+        "brambleby.dat.Ab12Cd 0644 \"mine too\""}},
       {"a name of 252 characters: the temporary name still fits",
        TAction::Write,
        [&](EditorStateFilePlacesTest& t) {
@@ -356,7 +370,9 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
       continue;
     }
     EXPECT_EQ(outcome, Filled(c.outcome, path));
-    EXPECT_EQ(Listing(folder), c.after);
+    std::vector<std::string> after = c.after;
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(Listing(folder), after);
   }
 }
 
@@ -388,6 +404,30 @@ TEST_F(EditorStateFilePlacesTest, AWriteKilledPartWayLeavesAStrayThatTheNextWrit
 
   EXPECT_EQ(Run(TAction::Write, false), "");
   EXPECT_EQ(Listing(folder), std::vector<std::string>{"brambleby.dat 0644 <editor>"});
+}
+
+// State files of 248 to 255 bytes, the longest names the folder takes: a damaged one is kept under
+// a name that fits, as that file's backup, and the file written after it reads again.
+TEST_F(EditorStateFilePlacesTest, ADamagedFileOfTheLongestNamesIsKeptAndReplaced) {
+  for (std::size_t length = 248; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const std::string name = std::string(length - 4, 'b') + ".dat";
+    path = (folder / name).string();
+    WriteAll(path, "damaged");
+    ASSERT_EQ(Run(TAction::Read, false), "Invalid stream format");
+
+    EXPECT_EQ(Run(TAction::Close, false), "");
+    EXPECT_EQ(Run(TAction::Read, false), "read Memo1\r\n");
+    const std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const std::string& backup = entries[0] == name ? entries[1] : entries[0];
+    EXPECT_EQ(ReadAll(folder / backup), "damaged");
+    EXPECT_LE(backup.size(), 255u);
+    EXPECT_TRUE(backup.starts_with(std::string(200, 'b'))) << backup;
+    EXPECT_TRUE(backup.ends_with(".dat.bak")) << backup;
+  }
 }
 
 // An executable path of 4088 characters, just within what the system takes whole: its state file

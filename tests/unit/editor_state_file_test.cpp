@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "editor_fixture.h"
+#include "persistence/memory_stream.h"
+#include "persistence/resource_header.h"
 #include "persistence/stream_errors.h"
 #include "state_folder.h"
 
@@ -172,6 +174,83 @@ TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
 
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+}
+
+// What the reader takes in but the writer would store otherwise: the next write would change the
+// file, so it is kept first. Each case also shows that the write gives back the file exactly
+// when the read says it would.
+TEST_F(EditorStateFileTest, TellsAFileThatTheEditorWritesBackFromOneItWouldChange) {
+  const std::string ok = EditorStream(Bytes({0x06}) + Name("ok"));
+  TMemoryStream wideHeader;
+  const TResourceHeaderNote note = BeginResourceHeader(wideHeader, "T\u00e9");
+  wideHeader.WriteBuffer(ok.data(), static_cast<std::int64_t>(ok.size()));
+  EndResourceHeader(wideHeader, note);
+  const auto file = [](const std::string& stream) { return MemoHeader(stream.size()) + stream; };
+  const auto line = [&](const std::string& value) { return file(EditorStream(value)); };
+  const std::string longLine(300, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool same;
+  } cases[] = {
+      {"as the editor writes it", file(ok), true},
+      {"a line of 300 bytes with its 4-byte count", line(Bytes({0x0C, 0x2C, 1, 0, 0}) + longLine),
+       true},
+      {"UTF-16 where it is the shorter", line(Bytes({0x12, 1, 0, 0, 0, 0x37, 0x52})), true},
+      {"UTF-8 where it is the shorter", line(Bytes({0x14, 3, 0, 0, 0, 0xC3, 0xA9, 'a'})), true},
+      {"an empty line", line(Bytes({0x12, 0, 0, 0, 0})), true},
+
+      {"bytes after the editor", file(ok) + "more", false},
+      {"a header of another size", MemoHeader(ok.size() + 1) + ok, false},
+      {"the 32-bit resource header", wideHeader.Bytes(), false},
+      {"a lone surrogate in a wide string", line(Bytes({0x12, 1, 0, 0, 0, 0x00, 0xD8})), false},
+      {"a short line with a 4-byte count", line(Bytes({0x0C, 2, 0, 0, 0, 'o', 'k'})), false},
+      {"a 32-bit integer for a small one",
+       file(EditorStream(Bytes({0x06}) + Name("ok"), "", Bytes({0x04, 0x2F, 0x01, 0, 0}))), false},
+      {"a 16-bit integer for a small one",
+       file(EditorStream(Bytes({0x06}) + Name("ok"), "", Bytes({0x03, 0x2F, 0x01}),
+                         Bytes({0x03, 0xF3, 0xFF}))),
+       false},
+      {"Windows-1252 outside ASCII", line(Bytes({0x06, 1, 0xE9})), false},
+      {"UTF-8 where UTF-16 is as short", line(Bytes({0x14, 2, 0, 0, 0, 0xC3, 0xA9})), false},
+      {"UTF-16 for ASCII", line(Bytes({0x12, 1, 0, 0, 0, 'a', 0})), false},
+      {"ill-formed UTF-8", line(Bytes({0x14, 3, 0, 0, 0, 0xFF, 'a', 'b'})), false},
+      {"an empty line in Windows-1252", line(Bytes({0x06, 0})), false},
+      {"a NUL in a line", line(Bytes({0x06, 3, 'a', 0, 'b'})), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(path, c.bytes);
+    EditorWindow read;
+    EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    WriteEditorStateFile(path, *read.memo);
+    EXPECT_EQ(ReadAll(path) == c.bytes, c.same);
+  }
+}
+
+// The same for stored files. An editor without lines stores none and is read back holding the
+// line of the window's design: the write then differs, but keeps all the file held.
+TEST_F(EditorStateFileTest, TheReadTellsOfEachStoredFileWhetherTheWriteGivesItBack) {
+  const struct {
+    const char* seed;
+    bool same;
+    bool givenBack;
+  } cases[] = {
+      {"template.dat", true, true},
+      {"mixed_text_resized.dat", true, true},
+      {"settings_32bit_header.dat", false, false},
+      {"empty_editor.dat", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const std::string stored = ReadAll(fs::path(BRAMBLEBY_TEST_DATA "/seeds") / c.seed);
+    ASSERT_FALSE(stored.empty());
+    WriteAll(path, stored);
+    EditorWindow read;
+    EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    WriteEditorStateFile(path, *read.memo);
+    EXPECT_EQ(ReadAll(path) == stored, c.givenBack);
+  }
 }
 
 TEST_F(EditorStateFileTest, ReadingAMissingFileNamesItsPath) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "environment_variable.h"
 #include "persistence/stream_errors.h"
@@ -28,10 +29,16 @@ bool NamedWithDateAndTime(const std::string& name) {
                           rest.find_first_not_of("0123456789", 1) == std::string::npos);
 }
 
-// The user's state folder points into the test's own.
+// The user's folders point into the test's own.
 class RescueFileTest : public ::testing::Test, public TStateFolder {
+ protected:
+  fs::path Base(const char* name) const { return folder / name; }
+
  private:
-  const TEnvironment stateHome_{"XDG_STATE_HOME", (folder / "state").c_str()};
+  const TEnvironment stateHome_{"XDG_STATE_HOME", Base("state").c_str()};
+  const TEnvironment cacheHome_{"XDG_CACHE_HOME", Base("cache").c_str()};
+  const TEnvironment runtime_{"XDG_RUNTIME_DIR", Base("runtime").c_str()};
+  const TEnvironment home_{"HOME", Base("home").c_str()};
 };
 
 TEST_F(RescueFileTest, KeepsTheTextInANewFileNamedWithTheTimeForTheUserAlone) {
@@ -46,8 +53,36 @@ TEST_F(RescueFileTest, KeepsTheTextInANewFileNamedWithTheTimeForTheUserAlone) {
   EXPECT_EQ(fs::status(folder / "state" / "brambleby").permissions(), fs::perms::owner_all);
 }
 
-TEST_F(RescueFileTest, AFolderThatCannotBeMadeFailsWithItsPath) {
-  WriteAll(folder / "state", "a file where the folder would go");
+// A base folder that is a file cannot hold a folder, for root too.
+TEST_F(RescueFileTest, FallsBackThroughTheCacheAndRuntimeFoldersToTheHomeFolder) {
+  struct TCase {
+    std::vector<const char*> blocked;
+    // Where the file goes, and the start of its name.
+    const char* folder;
+    const char* prefix;
+  };
+  const TCase cases[] = {
+      {{"state"}, "cache/brambleby", "rescued-"},
+      {{"state", "cache"}, "runtime/brambleby", "rescued-"},
+      {{"state", "cache", "runtime"}, "home", "brambleby-rescued-"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::create_directory(Base("home"));
+    for (const char* name : c.blocked) WriteAll(Base(name), "a file where a folder would go");
+    const fs::path rescue = WriteRescueFile("brambleby", "text");
+    EXPECT_EQ(rescue.parent_path(), folder / c.folder);
+    const std::string name = rescue.filename().string();
+    EXPECT_TRUE(name.starts_with(c.prefix)) << rescue;
+    EXPECT_TRUE(NamedWithDateAndTime(name.substr(name.find("rescued-")))) << rescue;
+    EXPECT_EQ(ReadAll(rescue), "text");
+    for (const char* base : {"state", "cache", "runtime", "home"}) fs::remove_all(Base(base));
+  }
+}
+
+TEST_F(RescueFileTest, NoPlaceThatTakesItFailsWithTheStateFoldersCause) {
+  for (const char* name : {"state", "cache", "runtime", "home"})
+    WriteAll(Base(name), "a file where a folder would go");
   try {
     WriteRescueFile("brambleby", "text");
     ADD_FAILURE() << "no error";

@@ -67,4 +67,26 @@ TEST(ResourceHeader, AFailedSizeReadInTheThirtyTwoBitFixUp) {
   }
 }
 
+// What tells a killed write's temporary file from any other file.
+TEST(ResourceHeader, MayBeginAResourceAsFarAsTheBytesGo) {
+  TMemoryStream narrow;
+  EndResourceHeader(narrow, BeginResourceHeader(narrow, "TMemo"));
+  TMemoryStream wide;
+  EndResourceHeader(wide, BeginResourceHeader(wide, "Tmé"));
+  const struct {
+    std::string bytes;
+    bool may;
+  } cases[] = {
+      {"", true},
+      {narrow.Bytes(), true},
+      {narrow.Bytes().substr(0, 2), true},
+      {wide.Bytes(), true},
+      {wide.Bytes().substr(0, 20), true},
+      {"mine", false},
+      {Bytes({0xFF, 0x0B}), false},
+      {wide.Bytes().substr(0, 8) + "x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MayBeginResource(c.bytes), c.may) << c.bytes.size();
+}
+
 }  // namespace

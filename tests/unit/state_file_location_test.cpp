@@ -7,6 +7,7 @@
 #include <string>
 
 #include "environment_variable.h"
+#include "persistence/stream_errors.h"
 #include "state_folder.h"
 #include "user_without_root.h"
 
@@ -37,12 +38,16 @@ TEST_F(StateFileLocationTest, ACopyInAFolderTheUserMayWriteKeepsItsStateBesideIt
   EXPECT_TRUE(fs::is_empty(stateHome));
 }
 
-// What the user without root sees: the path and the mode of the folder made for it.
+// What the user without root sees: the path, whether its folder is there after the start's
+// choice, and its mode once the first write has made it.
 std::string PathAndFolderMode(const fs::path& executable, const fs::path& stateHome) {
   ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
   const std::string path = StateFilePathFor(executable.string());
+  const fs::path folder = fs::path(path).parent_path();
+  if (fs::exists(folder)) return path + " (made at the start)";
+  MakeStateFileFolder(path);
   struct stat info {};
-  if (::stat(fs::path(path).parent_path().c_str(), &info) != 0) return path + " (no folder)";
+  if (::stat(folder.c_str(), &info) != 0) return path + " (no folder)";
   return path + " " + std::to_string(info.st_mode & 0777);
 }
 
@@ -64,6 +69,31 @@ TEST_F(StateFileLocationTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder)
     if (!seen) GTEST_SKIP() << why;
     EXPECT_EQ(*seen, (stateHome / c.expected).string() + " " + std::to_string(0700));
   }
+}
+
+// "No such file or directory" from the file in a folder that is not there says nothing of why:
+// the folder's own error is the one to show.
+TEST_F(StateFileLocationTest, AStateFolderThatCannotBeMadeFailsTheWriteWithItsOwnCause) {
+  WriteAll(stateHome / "blocked", "a file where a folder would go");
+  const TEnvironment home("XDG_STATE_HOME", (stateHome / "blocked" / "state").c_str());
+  const fs::path file = stateHome / "blocked" / "state" / "brambleby" / "brambleby.dat";
+  try {
+    MakeStateFileFolder(file.string());
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file \"" +
+                                   (stateHome / "blocked" / "state" / "brambleby").string() +
+                                   "\". Not a directory");
+  }
+}
+
+// The folder beside the executable is the user's: gone, it stays gone, and the write fails.
+TEST_F(StateFileLocationTest, AFolderBesideTheExecutableIsNeverMade) {
+  const TEnvironment home("XDG_STATE_HOME", stateHome.c_str());
+  const std::string file = StateFilePathFor((bin / "brambleby").string());
+  fs::remove(bin);
+  MakeStateFileFolder(file);
+  EXPECT_FALSE(fs::exists(bin));
 }
 
 }  // namespace

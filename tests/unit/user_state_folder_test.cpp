@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "environment_variable.h"
 #include "state_folder.h"
@@ -12,22 +13,31 @@
 namespace {
 
 struct FolderCase {
-  const char* stateHome;
-  const char* home;
+  const char* variable;
+  const char* value;
+  std::string (*folder)(std::string_view programName);
   const char* expected;
 };
 
-TEST(UserStateFolder, FollowsXdgStateHomeElseTheHomeFolder) {
+TEST(UserStateFolder, FollowsItsXdgVariableElseTheHomeFolder) {
   const FolderCase cases[] = {
-      {"/var/state", "/home/ann", "/var/state/brambleby"},
-      {nullptr, "/home/ann", "/home/ann/.local/state/brambleby"},
-      {"", "/home/ann", "/home/ann/.local/state/brambleby"},
-      {"relative/state", "/home/ann", "/home/ann/.local/state/brambleby"},
+      {"XDG_STATE_HOME", "/var/state", UserStateFolder, "/var/state/brambleby"},
+      {"XDG_STATE_HOME", nullptr, UserStateFolder, "/home/ann/.local/state/brambleby"},
+      {"XDG_STATE_HOME", "", UserStateFolder, "/home/ann/.local/state/brambleby"},
+      {"XDG_STATE_HOME", "relative/state", UserStateFolder, "/home/ann/.local/state/brambleby"},
+      {"XDG_CACHE_HOME", "/var/cache", UserCacheFolder, "/var/cache/brambleby"},
+      {"XDG_CACHE_HOME", nullptr, UserCacheFolder, "/home/ann/.cache/brambleby"},
+      {"XDG_CACHE_HOME", "relative", UserCacheFolder, "/home/ann/.cache/brambleby"},
+      {"XDG_RUNTIME_DIR", "/run/user/1000", UserRuntimeFolder, "/run/user/1000/brambleby"},
+      // The runtime folder has no place of its own under the home folder.
+      {"XDG_RUNTIME_DIR", nullptr, UserRuntimeFolder, ""},
+      {"XDG_RUNTIME_DIR", "relative", UserRuntimeFolder, ""},
   };
+  const TEnvironment home("HOME", "/home/ann");
   for (const FolderCase& c : cases) {
-    const TEnvironment stateHome("XDG_STATE_HOME", c.stateHome);
-    const TEnvironment home("HOME", c.home);
-    EXPECT_EQ(UserStateFolder("brambleby"), c.expected) << (c.stateHome ? c.stateHome : "unset");
+    const TEnvironment variable(c.variable, c.value);
+    EXPECT_EQ(c.folder("brambleby"), c.expected)
+        << c.variable << "=" << (c.value ? c.value : "unset");
   }
 }
 

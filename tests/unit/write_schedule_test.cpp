@@ -67,4 +67,17 @@ TEST(WriteScheduleTest, WritesOnceAChangeHasWaitedTheDelayAndNeverTwoAtOnce) {
   }
 }
 
+TEST(WriteScheduleTest, AWriteThatKeepsFailingIsTriedAgainLessAndLessOftenUpToOnceAMinute) {
+  using std::chrono::milliseconds;
+  const struct {
+    int failures;
+    milliseconds delay;
+  } cases[] = {
+      {1, milliseconds(2000)},  {2, milliseconds(4000)},  {3, milliseconds(8000)},
+      {5, milliseconds(32000)}, {6, milliseconds(60000)}, {1000000, milliseconds(60000)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TWriteSchedule::RetryDelay(c.failures), c.delay) << c.failures << " failures";
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include "tests/window/page_scripts.h"
 #include "tests/window/test_display.h"
 #include "tests/window/x_input.h"
-#include "widgets/short_cut.h"
 
 // What must hold on X11 and on Wayland alike: these run on both.
 namespace {
@@ -37,11 +36,11 @@ class EveryBackendTest : public ::testing::Test, public TStateFolder {
   TForm1& Form() { return *form_; }
   int EditorHeight() { return form_->EditControl().Widget().get_allocation().get_height(); }
 
-  // F5 in the editor. A headless compositor has no seat to type on, so there the key goes
-  // straight to the editor's shortcut matching.
+  // F5 in the editor. A headless compositor has no seat to type on, so there the editor runs
+  // the key's action itself.
   void PressF5() {
     if (OnWayland()) {
-      ASSERT_TRUE(form_->EditControl().OnShortCut(ShortCutOf(GDK_KEY_F5, {})));
+      ASSERT_TRUE(form_->EditControl().View().activate_action("win.refresh"));
       return;
     }
     FakeKey(form_->Window(), GDK_KEY_F5, {});

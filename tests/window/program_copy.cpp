@@ -161,11 +161,11 @@ void TProgramCopy::RemoveDeep() const {
 }
 
 fs::path TProgramCopy::StateFile() const {
-  if (user_) return stateHome_ / "brambleby" / "brambleby.dat";
+  if (installed_) return stateHome_ / "brambleby" / "brambleby.dat";
   return folder_ / "brambleby.dat";
 }
 
-bool TProgramCopy::Install(std::string& why) {
+bool TProgramCopy::RunWithoutRoot(std::string& why) {
   user_ = UserWithoutRoot(why);
   if (!user_) return false;
   fs::create_directory(stateHome_);
@@ -175,6 +175,13 @@ bool TProgramCopy::Install(std::string& why) {
     std::ofstream(folder_ / name);
     fs::permissions(folder_ / name, fs::perms::all);
   }
+  fs::permissions(folder_, fs::perms::all);
+  return true;
+}
+
+bool TProgramCopy::Install(std::string& why) {
+  if (!RunWithoutRoot(why)) return false;
+  installed_ = true;
   // Everyone may run it, nobody may write there.
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read |

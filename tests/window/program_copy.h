@@ -36,6 +36,11 @@ class TProgramCopy {
   // False, with the reason in `why`, when no such user can be had.
   bool Install(std::string& why);
 
+  // Keeps the copy where it is, its state beside it, but has it run as a user without root, who
+  // may write in its folder: a test can then take that right away while it runs. False, with the
+  // reason in `why`, when no such user can be had.
+  bool RunWithoutRoot(std::string& why);
+
   // Names and values added to the copy's environment.
   using TEnvironment = std::vector<std::pair<std::string, std::string>>;
 
@@ -85,8 +90,10 @@ class TProgramCopy {
 
   std::filesystem::path folder_;
   std::filesystem::path program_;
-  // The installed copy's user; none for a copy that keeps its state beside itself.
+  // The user without root who runs the copy; none: the tests' own user.
   std::optional<TUser> user_;
+  // Installed: its state is in the user's state folder.
+  bool installed_ = false;
   std::filesystem::path stateHome_;
   // The X display the copy runs on; empty: the test's.
   std::string display_;

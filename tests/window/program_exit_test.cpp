@@ -152,7 +152,39 @@ TEST(ProgramExitTest, ALastWriteThatFailsLeavesTheTextInARescueFileAndAFailingSt
                         "\". Is a directory.\n"),
             std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("brambleby: The editor's text is kept in " + rescue.string() + "\n"),
+  EXPECT_NE(errors.find("brambleby: The editor's text is kept in \"" + rescue.string() + "\".\n"),
+            std::string::npos)
+      << errors;
+}
+
+// Where the state file lives is decided at the start: a folder that turns read-only later fails
+// the last write, which goes nowhere else (the next start would read the older file beside the
+// copy), and the text is rescued.
+TEST(ProgramExitTest,
+     AFolderThatTurnsReadOnlyWhileTheProgramRunsFailsTheLastWriteAndRescuesTheText) {
+  TProgramCopy program;
+  std::string why;
+  // Root may write whatever the bits say.
+  if (!program.RunWithoutRoot(why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(program.Start());
+  program.Type("typed");
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.StateFile()); }));
+  const std::string written = ReadAll(program.StateFile());
+  fs::permissions(program.Folder(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(Soon), 1);
+  fs::permissions(program.Folder(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadAll(program.StateFile()), written);
+  const std::vector<std::string> rescued = Names(program.UserStateFolder());
+  ASSERT_EQ(rescued.size(), 1u) << "the state file was written elsewhere";
+  const fs::path rescue = program.UserStateFolder() / rescued[0];
+  EXPECT_EQ(ReadAll(rescue), TypedAfterTheTemplate.substr(0, TypedAfterTheTemplate.size() - 2));
+  const std::string errors = program.ErrorOutput();
+  EXPECT_NE(errors.find("Permission denied.\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("brambleby: The editor's text is kept in \"" + rescue.string() + "\".\n"),
             std::string::npos)
       << errors;
 }

@@ -10,9 +10,11 @@
 #include "app/session_end.h"
 #include "persistence/editor_state_file.h"
 #include "tests/unit/editor_fixture.h"
+#include "tests/unit/environment_variable.h"
 #include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
+#include "widgets/write_failure_bar.h"
 
 namespace {
 
@@ -20,8 +22,15 @@ namespace fs = std::filesystem;
 
 constexpr char HintCaption[] = "编辑代码后用 F5 刷新显示";
 
+// What a failed close kept: the rescue file's path and text.
+struct TRescued {
+  std::string path;
+  std::string text;
+};
+
 // The real window, started as the program starts it but with its state file in a folder of the
-// test's own, so that a test can start it, close it and start it again.
+// test's own, so that a test can start it, close it and start it again. The user's state folder,
+// where rescued text goes, is one of the test's own too.
 class StateFileWindowTest : public ::testing::Test, public TStateFolder {
  protected:
   void SetUp() override { ShownBoxes().clear(); }
@@ -52,16 +61,51 @@ class StateFileWindowTest : public ::testing::Test, public TStateFolder {
     return !form_->Window().get_visible();
   }
 
+  // The rescue files written since the last call, taken away.
+  std::vector<TRescued> TakeRescued(const fs::path& rescueFolder) {
+    std::vector<TRescued> rescued;
+    if (!fs::exists(rescueFolder)) return rescued;
+    for (const auto& entry : fs::directory_iterator(rescueFolder)) {
+      rescued.push_back({entry.path().string(), ReadAll(entry.path())});
+      fs::remove(entry.path());
+    }
+    return rescued;
+  }
+  std::vector<TRescued> TakeRescued() { return TakeRescued(stateHome / "brambleby"); }
+
   TForm1& Form() { return *form_; }
   Gtk::TextView& Editor() { return form_->EditControl().View(); }
   Gtk::ScrolledWindow& Scroller() { return form_->EditControl().Widget(); }
   Gtk::Allocation EditorBounds() { return Scroller().get_allocation(); }
 
   std::vector<TShownBox> boxesAtStart;
+  // The user's own folders, apart from the state file's.
+  const TStateFolder userFolders;
+  const fs::path stateHome = userFolders.folder / "state";
 
  private:
+  const TEnvironment stateHomeVariable_{"XDG_STATE_HOME", stateHome.c_str()};
   std::unique_ptr<TForm1> form_;
 };
+
+// While it lives, the rescue file's other places are the test's own: a close that fails then
+// touches no folder of the user who runs the tests. Only around a close: the web view keeps its
+// caches by these.
+class TOtherUserFolders {
+ public:
+  explicit TOtherUserFolders(const fs::path& base)
+      : cache_("XDG_CACHE_HOME", (base / "cache").c_str()),
+        runtime_("XDG_RUNTIME_DIR", (base / "runtime").c_str()),
+        home_("HOME", (base / "home").c_str()) {}
+
+ private:
+  const TEnvironment cache_, runtime_, home_;
+};
+
+// The box of a failed close: the failure, then where the editor's text went.
+std::string FailedCloseText(const std::string& failure, const std::string& rescue) {
+  return failure + "\n\nThe editor's text is kept in \"" + rescue + "\".";
+}
 
 }  // namespace
 
@@ -192,7 +236,12 @@ TEST_F(StateFileWindowTest, ADirectoryOfTheFilesNameGivesTheTemplateAndFailsEver
     EXPECT_FALSE(Close());
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].caption, "window_tests");
-    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Is a directory.");
+    const std::vector<TRescued> rescued = TakeRescued();
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(rescued[0].text, Form().Memo1->Text());
+    EXPECT_EQ(
+        ShownBoxes()[0].text,
+        FailedCloseText("Cannot create file \"" + path + "\". Is a directory.", rescued[0].path));
   }
   EXPECT_TRUE(fs::is_directory(path));
 }
@@ -208,7 +257,11 @@ TEST_F(StateFileWindowTest, AFifoOfTheFilesNameIsRefusedAtOnceAtStartAndAtEveryC
     ShownBoxes().clear();
     EXPECT_FALSE(Close());
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].text, "Cannot create file \"" + path + "\". Not a regular file.");
+    const std::vector<TRescued> rescued = TakeRescued();
+    ASSERT_EQ(rescued.size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text,
+              FailedCloseText("Cannot create file \"" + path + "\". Not a regular file.",
+                              rescued[0].path));
   }
   EXPECT_TRUE(fs::is_fifo(path));
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
@@ -241,11 +294,22 @@ TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOp
 
   Start().Memo1->SetText(std::string(200000, 'x'));
   {
+    const TOtherUserFolders others(userFolders.folder);
     FileSizeLimit limit(65536);
     EXPECT_FALSE(Close());
   }
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_EQ(ShownBoxes()[0].text, "Stream write error in file \"" + path + "\". File too large.");
+  // The limit holds for the rescue file as well, which is then not kept anywhere.
+  const std::string rescueFailure =
+      "Stream write error in file \"" + stateHome.string() + "/brambleby/rescued-";
+  const std::string text = ShownBoxes()[0].text;
+  EXPECT_TRUE(text.starts_with("Stream write error in file \"" + path +
+                               "\". File too large.\n\n"
+                               "The editor's text could not be kept elsewhere either: " +
+                               rescueFailure))
+      << text;
+  EXPECT_TRUE(text.ends_with(".txt\". File too large.")) << text;
+  EXPECT_TRUE(TakeRescued().empty());
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
   // With room on the disk again, the next close writes.
@@ -340,21 +404,72 @@ TEST_F(StateFileWindowTest, ABackgroundWriteHoldsTheBytesThatACloseWouldWrite) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
-TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsNoBoxAndIsTriedAgainAtTheNextChange) {
+// The bar's text for a background write that failed with `failure`.
+std::string FailureBarText(const std::string& failure) {
+  return "编辑器的内容没能在后台保存：" + failure + " 程序会自动再试。";
+}
+
+// A background write that fails shows a bar over the editor, which moves down to make room for
+// it, no box, and leaves the keyboard in the editor; the bar goes once a write succeeds: at the
+// next change, or on its own a while later when nothing changes.
+TEST_F(StateFileWindowTest, AFailedBackgroundWriteShowsABarOverTheEditorUntilAWriteSucceeds) {
+  for (const bool changeAgain : {true, false}) {
+    SCOPED_TRACE(changeAgain ? "tried again at the next change" : "tried again on its own");
+    fs::create_directory(path);
+    Start().StateFile().Start();
+    Form().Memo1->SetText("first");
+    const TWriteFailureBar& bar = Form().StateFileBar();
+    ASSERT_TRUE(
+        IterateUntil([&] { return bar.get_mapped() && bar.get_width() > 0; }, WellAfterTheDelay));
+    EXPECT_EQ(std::string(bar.Text().get_text()),
+              FailureBarText("Cannot create file \"" + path + "\". Is a directory."));
+    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_EQ(Form().Window().get_focus(), &Editor());
+    EXPECT_EQ(bar.get_accessible_role(), Gtk::Accessible::Role::ALERT);
+    // Along the editor's top, as wide as it; the editor has the rest of its bounds.
+    const TMemo& memo = *Form().Memo1;
+    const Gtk::Allocation bounds = bar.get_allocation();
+    EXPECT_EQ(bounds.get_x(), memo.Left());
+    EXPECT_EQ(bounds.get_y(), memo.Top());
+    EXPECT_EQ(bounds.get_width(), memo.Width());
+    EXPECT_GT(bounds.get_height(), 0);
+    EXPECT_EQ(EditorBounds().get_y(), memo.Top() + bounds.get_height());
+    EXPECT_EQ(EditorBounds().get_height(), memo.Height() - bounds.get_height());
+    fs::remove(path);
+    if (changeAgain) Form().Memo1->SetText("second");
+    ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
+    ASSERT_TRUE(IterateUntil([&] { return !bar.get_visible(); }));
+    EXPECT_TRUE(IterateUntil([&] { return EditorBounds().get_height() == memo.Height(); }));
+    EditorWindow stored;
+    ReadEditorStateFile(path, *stored.memo);
+    EXPECT_EQ(stored.memo->Text(), changeAgain ? "second\r\n" : "first\r\n");
+    fs::remove(path);
+  }
+}
+
+// A name in Latin-1, as an old archive may bring one: the bar shows it with U+FFFD.
+TEST_F(StateFileWindowTest, ABarForAFileNamedInNoEncodingStillShowsItsText) {
+  path = (folder / "caf\xE9.dat").string();
   fs::create_directory(path);
   Start().StateFile().Start();
-  Form().Memo1->SetText("first");
-  // The write has been tried when a write that the change would have started is over.
-  IterateUntil([&] { return Form().StateFile().Writing(); }, WellAfterTheDelay);
-  IterateUntil([&] { return !Form().StateFile().Writing(); });
-  EXPECT_TRUE(ShownBoxes().empty());
-  fs::remove(path);
-  Form().Memo1->SetText("second");
-  ASSERT_TRUE(IterateUntil([&] { return fs::exists(path); }, WellAfterTheDelay));
-  IterateUntil([&] { return !Form().StateFile().Writing(); });
-  EditorWindow stored;
-  ReadEditorStateFile(path, *stored.memo);
-  EXPECT_EQ(stored.memo->Text(), "second\r\n");
+  Form().Memo1->SetText("typed");
+  const TWriteFailureBar& bar = Form().StateFileBar();
+  ASSERT_TRUE(IterateUntil([&] { return bar.get_mapped(); }, WellAfterTheDelay));
+  EXPECT_EQ(std::string(bar.Text().get_text()),
+            FailureBarText("Cannot create file \"" + folder.string() +
+                           "/caf\uFFFD.dat\". Is a directory."));
+}
+
+// A full disk, as the limit of the size of files makes it, while the text grows.
+TEST_F(StateFileWindowTest, ABackgroundWriteOnAFullDiskShowsTheSystemsCause) {
+  Start().StateFile().Start();
+  FileSizeLimit limit(65536);
+  Form().Memo1->SetText(std::string(200000, 'x'));
+  const TWriteFailureBar& bar = Form().StateFileBar();
+  ASSERT_TRUE(IterateUntil([&] { return bar.get_mapped(); }, WellAfterTheDelay));
+  EXPECT_EQ(std::string(bar.Text().get_text()),
+            FailureBarText("Stream write error in file \"" + path + "\". File too large."));
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWriteReplacesIt) {
@@ -373,6 +488,58 @@ TEST_F(StateFileWindowTest, AFileThatCannotBeReadIsKeptAsBakBeforeABackgroundWri
   EXPECT_EQ(ReadAll(path + ".bak"), "kept");
 }
 
+// State files of the longest names a folder takes: a damaged one is set aside under a name that
+// fits, and the next start reads the file that the close wrote.
+TEST_F(StateFileWindowTest, ADamagedFileOfTheLongestNamesIsSetAsideAndTheNextStartReadsTheNewOne) {
+  for (const std::size_t length : {248u, 251u, 252u, 255u}) {
+    SCOPED_TRACE(length);
+    path = (folder / (std::string(length - 4, 'b') + ".dat")).string();
+    WriteAll(path, "damaged");
+    Start();
+    ASSERT_EQ(boxesAtStart.size(), 1u);
+    ASSERT_TRUE(Close());
+    // No box for the close: the write went through.
+    EXPECT_EQ(ShownBoxes().size(), 1u);
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path() != path) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0]), "damaged");
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "Memo1\r\n");
+    ASSERT_TRUE(Close());
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+  }
+}
+
+// A file that the program reads but would write otherwise (here: bytes after the editor) is kept
+// before the first write replaces it, be that the close or a write in the background.
+TEST_F(StateFileWindowTest, AFileThatWouldNotBeWrittenBackAsItWasIsKeptAsBakBeforeTheFirstWrite) {
+  constexpr std::string_view Lines[] = {"ok"};
+  const std::string file = StateFileOfLines(Lines) + "more";
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "in the background" : "at the close");
+    fs::remove(path + ".bak");
+    WriteAll(path, file);
+    Start();
+    EXPECT_TRUE(boxesAtStart.empty());
+    EXPECT_EQ(Form().Memo1->Text(), "ok\r\n");
+    if (inBackground) {
+      Form().StateFile().Start();
+      Form().Memo1->SetText("typed");
+      ASSERT_TRUE(IterateUntil([&] { return fs::exists(path + ".bak"); }, WellAfterTheDelay));
+      IterateUntil([&] { return !Form().StateFile().Writing(); });
+    }
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAll(path + ".bak"), file);
+    EditorWindow stored;
+    ReadEditorStateFile(path, *stored.memo);
+    EXPECT_EQ(stored.memo->Text(), inBackground ? "typed\r\n" : "ok\r\n");
+  }
+}
+
 TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   Start().Memo1->SetText("typed before log-off\r\n");
   auto application = std::dynamic_pointer_cast<Gtk::Application>(Gio::Application::get_default());
@@ -386,4 +553,47 @@ TEST_F(StateFileWindowTest, TheDesktopSessionsEndWritesTheEditorBeforeItComes) {
   EditorWindow stored;
   ReadEditorStateFile(path, *stored.memo);
   EXPECT_EQ(stored.memo->Text(), "typed before log-off\r\n");
+}
+
+// The folder that held the state file at the start is replaced by a file: the close does not
+// write elsewhere, it fails, and the text is in the rescue file that the box names.
+TEST_F(StateFileWindowTest, AFolderGoneAfterTheStartFailsTheCloseAndTheBoxSaysWhereTheTextIs) {
+  Start().Memo1->SetText("typed after the start");
+  const fs::path moved = folder.string() + ".moved";
+  fs::rename(folder, moved);
+  WriteAll(folder, "a file where the folder was");
+  EXPECT_FALSE(Close());
+  const std::vector<TRescued> rescued = TakeRescued();
+  ASSERT_EQ(rescued.size(), 1u);
+  EXPECT_EQ(rescued[0].text, "typed after the start");
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(
+      ShownBoxes()[0].text,
+      FailedCloseText("Cannot create file \"" + path + "\". Not a directory.", rescued[0].path));
+  EXPECT_TRUE(fs::is_empty(moved));
+  EXPECT_EQ(ReadAll(folder), "a file where the folder was");
+  fs::remove(folder);
+  fs::rename(moved, folder);
+}
+
+// The user's state folder cannot be made (its base is a file, as a read-only place would refuse
+// it too): the box gives that cause, and the text goes to the cache folder, which it names.
+TEST_F(StateFileWindowTest, AStateFolderThatCannotBeMadeGivesItsCauseAndTheTextGoesToTheCache) {
+  WriteAll(userFolders.folder / "blocked", "a file where a folder would go");
+  const fs::path blockedHome = userFolders.folder / "blocked" / "state";
+  const TEnvironment stateHomeVariable("XDG_STATE_HOME", blockedHome.c_str());
+  path = (blockedHome / "brambleby" / "brambleby.dat").string();
+  Start().Memo1->SetText("typed");
+  {
+    const TOtherUserFolders others(userFolders.folder);
+    EXPECT_FALSE(Close());
+  }
+  const std::vector<TRescued> rescued = TakeRescued(userFolders.folder / "cache" / "brambleby");
+  ASSERT_EQ(rescued.size(), 1u);
+  EXPECT_EQ(rescued[0].text, "typed");
+  ASSERT_EQ(ShownBoxes().size(), 1u);
+  EXPECT_EQ(ShownBoxes()[0].text,
+            FailedCloseText("Cannot create file \"" + (blockedHome / "brambleby").string() +
+                                "\". Not a directory.",
+                            rescued[0].path));
 }

@@ -1,0 +1,72 @@
+#include "app/command_table.h"
+
+#include <stdexcept>
+
+namespace {
+
+struct TModifierName {
+  std::string_view key;
+  std::string_view accelerator;
+};
+constexpr TModifierName ModifierNames[] = {
+    {"Ctrl+", "<Control>"},
+    {"Shift+", "<Shift>"},
+    {"Alt+", "<Alt>"},
+};
+
+}  // namespace
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands{
+      // The shortcut of the editor's menu item "刷新" (its ShortCut, 116, is F5).
+      {"refresh", {"F5"}, TKeyPlace::Editor, "In the editor: show its text in the web view"},
+      {"editor-menu",
+       {"Menu", "Shift+F10"},
+       TKeyPlace::Editor,
+       "In the editor: open its context menu"},
+      {"preview-menu",
+       {"Menu", "Shift+F10"},
+       TKeyPlace::Preview,
+       "In the web view: open its menu, which offers the web inspector"},
+      {"inspect", {"Ctrl+Shift+I"}, TKeyPlace::Window, "Open the web inspector on the page"},
+      {"close",
+       {"Ctrl+Q", "Ctrl+W"},
+       TKeyPlace::Window,
+       "Close the window, as its close button does"},
+      {{},
+       {"Tab", "Shift+Tab"},
+       TKeyPlace::Focus,
+       "Move the focus between the editor and the web view"},
+  };
+  return commands;
+}
+
+const TCommand& CommandOf(std::string_view action) {
+  for (const TCommand& command : Commands()) {
+    if (command.action == action) return command;
+  }
+  throw std::out_of_range("no command " + std::string(action));
+}
+
+std::string DetailedActionName(const TCommand& command) {
+  return std::string(WindowActions) + "." + std::string(command.action);
+}
+
+std::string Accelerator(std::string_view key) {
+  std::string accelerator;
+  for (bool found = true; found;) {
+    found = false;
+    for (const TModifierName& modifier : ModifierNames) {
+      if (!key.starts_with(modifier.key)) continue;
+      accelerator += modifier.accelerator;
+      key.remove_prefix(modifier.key.size());
+      found = true;
+    }
+  }
+  // GTK names a letter key by its small letter; Shift is a modifier of its own.
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
+    accelerator += static_cast<char>(key[0] - 'A' + 'a');
+  else
+    accelerator += key;
+  return accelerator;
+}
