@@ -94,6 +94,11 @@ struct TPageDownloads::TTransfer {
 
   static constexpr char Key[] = "brambleby-transfer";
 
+  // A download that never finished (the program ended meanwhile) leaves no temporary file.
+  ~TTransfer() {
+    if (!partial.empty()) g_unlink(partial.c_str());
+  }
+
   static TTransfer& Of(WebKitDownload* download) {
     if (auto* transfer = static_cast<TTransfer*>(g_object_get_data(G_OBJECT(download), Key)))
       return *transfer;

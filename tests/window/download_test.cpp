@@ -328,6 +328,10 @@ TEST_F(DownloadTest, OneQuestionAtATime) {
 
 namespace {
 
+// GTK 4.10 deprecates the chooser's dialog and interface, which it still shows: the test reads
+// them.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 // The chooser that the user sees, without a desktop portal: GTK's own dialog on every version.
 GtkWidget* OpenFileChooser() {
   GListModel* windows = gtk_window_get_toplevels();
@@ -339,8 +343,6 @@ GtkWidget* OpenFileChooser() {
   return nullptr;
 }
 
-// GTK 4.10 deprecates the chooser's interface, which its dialog still has: the test reads it.
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 TEST_F(MainWindowTest, TheSystemsChooserProposesTheNameAndItsCancelAnswersNothing) {
   // The chooser keeps its own settings (its size, its columns): here not in the user's files.
   g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
