@@ -1,6 +1,7 @@
 // The processor time of the program left alone after one refresh of a small page, beside that of
 // its floor (startup_floor: a plain text view beside a web view) left alone as long, both with
-// their page processes, in the same run. Usage: idle_bench [SECONDS] (40 by default).
+// their page processes, in the same run; then the time from a page's hang, with nobody touching
+// it, to the bar that says so. Usage: idle_bench [SECONDS] (40 by default).
 #include <fcntl.h>
 #include <glib.h>
 #include <poll.h>
@@ -25,6 +26,8 @@ extern char** environ;
 namespace {
 
 constexpr char SmallPage[] = "<h1>Hello</h1><p>A small page.</p>";
+// Hangs a tenth of a second after its load.
+constexpr char HangingPage[] = "<p>loaded</p><script>setTimeout(() => { for (;;); }, 100)</script>";
 
 double Seconds(long ticks) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
@@ -52,7 +55,12 @@ double IdleTime(pid_t program, int seconds, bool runLoop) {
   return Seconds(used() - start);
 }
 
-double OursIdle(int seconds) {
+struct TOurs {
+  double idle;
+  double hangToBar;
+};
+
+TOurs OursIdleAndHang(int seconds) {
   TBenchWindow window;
   TForm1& form = window.Form();
   int finished = 0;
@@ -65,9 +73,16 @@ double OursIdle(int seconds) {
   form.Memo1->SetText(SmallPage);
   form.N1Click(form.N1);
   IterateUntil([&] { return finished > 1; });
-  const double idle = IdleTime(getpid(), seconds, true);
+  TOurs ours{IdleTime(getpid(), seconds, true), 0};
+
+  form.Memo1->SetText(HangingPage);
+  form.N1Click(form.N1);
+  IterateUntil([&] { return finished > 2; });
+  const auto hung = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  IterateUntil([&] { return form.WebBrowser1->ProcessBar().get_visible(); });
+  ours.hangToBar = std::chrono::duration<double>(std::chrono::steady_clock::now() - hung).count();
   g_signal_handlers_disconnect_by_data(form.WebBrowser1->View(), &finished);
-  return idle;
+  return ours;
 }
 
 double FloorIdle(int seconds) {
@@ -96,9 +111,10 @@ double FloorIdle(int seconds) {
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::stoi(argv[1]) : 40;
   StartXvfbIfNoDisplay();
-  const double ours = OursIdle(seconds);
+  const TOurs ours = OursIdleAndHang(seconds);
   const double floor = FloorIdle(seconds);
-  std::printf("idle over %d s: ours %.3f s of CPU, floor %.3f s, ratio %.1f\n", seconds, ours,
-              floor, floor > 0 ? ours / floor : 0.0);
+  std::printf("idle over %d s: ours %.3f s of CPU, floor %.3f s, ratio %.1f\n", seconds, ours.idle,
+              floor, floor > 0 ? ours.idle / floor : 0.0);
+  std::printf("from a page's hang to its bar, without input: %.2f s\n", ours.hangToBar);
   return 0;
 }
