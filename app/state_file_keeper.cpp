@@ -39,6 +39,7 @@ TStateFileKeeper::~TStateFileKeeper() {
 
 void TStateFileKeeper::Write() {
   Join();
+  if (readOnly_) return;
   TMemoSnapshot snapshot(memo_);
   WriteSnapshot(path_, snapshot, unread_);
   schedule_.WrittenNow();
@@ -47,7 +48,7 @@ void TStateFileKeeper::Write() {
 }
 
 void TStateFileKeeper::WriteInBackground() {
-  if (worker_.joinable()) return;
+  if (readOnly_ || worker_.joinable()) return;
   try {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
     worker_ = std::thread(
@@ -73,7 +74,7 @@ void TStateFileKeeper::WriteInBackground() {
 }
 
 void TStateFileKeeper::Changed() {
-  if (!started_ || !schedule_.Changed()) return;
+  if (!started_ || readOnly_ || !schedule_.Changed()) return;
   delay_ = Glib::signal_timeout().connect(
       [this] {
         DelayEnded();

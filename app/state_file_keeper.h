@@ -33,10 +33,13 @@ class TStateFileKeeper {
   void SetUnread(bool unread) { unread_ = unread; }
   // Changes from now on are written in the background.
   void Start() { started_ = true; }
+  // Never writes the file from now on, neither in the background nor when asked to: another copy
+  // of the program has it open and writes it.
+  void KeepReadOnly() { readOnly_ = true; }
   // Writes the editor now, on this thread, after the background write in flight, if any; fails
-  // as the write fails.
+  // as the write fails. A read-only copy writes nothing.
   void Write();
-  // Starts a background write unless one is in flight.
+  // Starts a background write unless one is in flight or the copy is read-only.
   void WriteInBackground();
   bool Writing() const { return worker_.joinable(); }
 
@@ -61,6 +64,7 @@ class TStateFileKeeper {
   const std::string path_;
   bool unread_ = false;
   bool started_ = false;
+  bool readOnly_ = false;
   TWriteSchedule schedule_;
   sigc::connection delay_;
   // The failed background writes in a row, and the wait for the next try.
