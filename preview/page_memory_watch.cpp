@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "preview/process_table.h"
 
 namespace {
 
@@ -19,37 +20,11 @@ constexpr unsigned LargestPageMemory = 2048;
 // A runaway script takes gigabytes within seconds; a measurement is cheap.
 constexpr unsigned IntervalMilliseconds = 500;
 
-// The engine's page process, by the name that the system keeps: its first 15 characters.
-constexpr char PageProcessName[] = "WebKitWebProces";
-
 std::string ProcessFile(pid_t pid, const std::string& name) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The children of `pid`, each listed under the thread that started it.
-std::vector<pid_t> Children(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code error;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream in(task.path() / "children");
-    for (pid_t child = 0; in >> child;) children.push_back(child);
-  }
-  return children;
-}
-
-// The page processes below `pid`; the sandbox's own processes lie between.
-void FindPageProcesses(pid_t pid, std::vector<pid_t>& found) {
-  for (pid_t child : Children(pid)) {
-    if (ProcessFile(child, "comm") == std::string(PageProcessName) + "\n") {
-      found.push_back(child);
-    } else {
-      FindPageProcesses(child, found);
-    }
-  }
 }
 
 // The memory that the process holds of its own, in memory and swapped out, in kilobytes: what
@@ -58,7 +33,7 @@ void FindPageProcesses(pid_t pid, std::vector<pid_t>& found) {
 std::optional<unsigned long> OwnKilobytes(pid_t pid) {
   std::istringstream status(ProcessFile(pid, "status"));
   std::string line;
-  if (!std::getline(status, line) || line != std::string("Name:\t") + PageProcessName)
+  if (!std::getline(status, line) || line != std::string("Name:\t") + WebProcessCommand)
     return std::nullopt;
   unsigned long total = 0;
   while (std::getline(status, line)) {
@@ -95,8 +70,7 @@ TPageMemoryWatch::~TPageMemoryWatch() {
 
 void TPageMemoryWatch::Measure() {
   if (stale_) {
-    pages_.clear();
-    FindPageProcesses(::getpid(), pages_);
+    pages_ = DescendantsNamed(ReadProcessTable(), ::getpid(), WebProcessCommand);
     stale_ = false;
   }
   for (pid_t page : pages_) {
