@@ -11,12 +11,12 @@
 #include "components/memo.h"
 #include "components/popup_menu.h"
 #include "persistence/editor_state_file.h"
+#include "preview/web_browser.h"
 #include "widgets/form_window.h"
 #include "widgets/gtk_edit_control.h"
 #include "widgets/panel.h"
 #include "widgets/popup_menu_view.h"
 #include "widgets/splitter.h"
-#include "widgets/web_browser.h"
 #include "widgets/write_failure_bar.h"
 
 // The main window: the editor on the left, the splitter at its right edge, the preview panel

@@ -33,8 +33,8 @@ std::string KeysHelp() {
 
 int HandleLocalOptions(const Gio::Application& application,
                        const Glib::RefPtr<Glib::VariantDict>& options) {
-  // GApplication's own --gapplication-service waits for a D-Bus activation that a program whose
-  // every start is a process of its own never gets: no window would ever show.
+  // GApplication's own --gapplication-service waits for a D-Bus activation that the program, which
+  // is never started by the bus, never gets: no window would ever show.
   if ((application.get_flags() & Gio::Application::Flags::IS_SERVICE) ==
       Gio::Application::Flags::IS_SERVICE) {
     std::cerr << g_get_prgname() << " does not run as a D-Bus service (--gapplication-service)"

@@ -49,7 +49,8 @@ TSessionEnd::TSessionEnd(Gtk::Application& application, std::function<TForm1*()>
     else
       Fail(status);
   });
-  for (int signal : {SIGTERM, SIGHUP}) {
+  // Ctrl+C in the terminal that started the program (SIGINT) is as much a way out as the others.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     signalSources_.push_back(g_unix_signal_add(
         signal,
         +[](gpointer data) {

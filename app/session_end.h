@@ -15,8 +15,8 @@ int WriteEditorAtSessionEnd(TForm1& form);
 
 // While it lives, every way out writes the main window's editor first, so that log-off,
 // shut-down and a lost display lose nothing: the desktop session's end (asked before it happens)
-// writes it; SIGTERM or SIGHUP, and the loss of the X display, write it and end the program.
-// An error box that waits for its answer does not hold the program then. `mainForm` is the
+// writes it; SIGTERM, SIGHUP or SIGINT, and the loss of the X display, write it and end the
+// program. An error box that waits for its answer does not hold the program then. `mainForm` is the
 // window, or null while there is none.
 class TSessionEnd {
  public:

@@ -13,12 +13,12 @@
 
 namespace {
 
-// Writes the snapshot to its file. A file that could not be read is first kept beside itself;
+// Writes the memo to its file. A file that could not be read is first kept beside itself;
 // `unread` is cleared once the write that keeps it has succeeded, and a failed copy fails the
 // write, so that nothing is lost unseen.
-void WriteSnapshot(const std::string& path, TMemoSnapshot& snapshot, bool& unread) {
+void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
   MakeStateFileFolder(path);
-  WriteEditorStateFile(path, snapshot.Memo(), unread);
+  WriteEditorStateFile(path, memo, unread);
   unread = false;
 }
 
@@ -39,41 +39,47 @@ TStateFileKeeper::~TStateFileKeeper() {
 
 void TStateFileKeeper::Write() {
   Join();
-  TMemoSnapshot snapshot(memo_);
-  WriteSnapshot(path_, snapshot, unread_);
+  if (readOnly_) return;
+  // On this thread the editor itself is written, its text read from the screen a slice at a time.
+  WriteMemo(path_, memo_, unread_);
   schedule_.WrittenNow();
   delay_.disconnect();
   Written();
 }
 
 void TStateFileKeeper::WriteInBackground() {
-  if (worker_.joinable()) return;
+  if (readOnly_ || Writing()) return;
+  copy_ =
+      control_.TextSnapshotWhenIdle([this](TTextSnapshot text) { StartWorker(std::move(text)); });
+  schedule_.WriteStarted();
+}
+
+void TStateFileKeeper::StartWorker(TTextSnapshot text) {
   try {
-    auto snapshot = std::make_unique<TMemoSnapshot>(memo_);
+    auto snapshot = std::make_unique<TMemoSnapshot>(memo_, std::move(text));
     worker_ = std::thread(
         [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
           // Whatever goes wrong here is told on the window's thread, and tried again.
           try {
-            WriteSnapshot(path, *snapshot, unread);
+            WriteMemo(path, snapshot->Memo(), unread);
           } catch (...) {
             failure_ = std::current_exception();
           }
-          // The text's chunks may be the last copies: they go here rather than on the window's
-          // thread.
+          // The copy of the text goes here rather than on the window's thread.
           snapshot.reset();
           stillUnread_ = unread;
           ended_ = true;
           workerEnded_.emit();
         });
-    schedule_.WriteStarted();
   } catch (...) {
     // No snapshot or no thread (out of memory): as a failed write.
+    schedule_.WriteEnded();
     BackgroundWriteEnded(std::current_exception());
   }
 }
 
 void TStateFileKeeper::Changed() {
-  if (!started_ || !schedule_.Changed()) return;
+  if (!started_ || readOnly_ || !schedule_.Changed()) return;
   delay_ = Glib::signal_timeout().connect(
       [this] {
         DelayEnded();
@@ -87,11 +93,18 @@ void TStateFileKeeper::DelayEnded() {
 }
 
 void TStateFileKeeper::WorkerEnded() {
+  // The copy is done with, unless a close took in this write and a new copy started since.
+  if (copy_ && !copy_->Copying()) copy_.reset();
   // A close may have taken in this write already.
   if (ended_ && Join()) WriteInBackground();
 }
 
+// A copy under way is dropped: what waits for the write writes the editor itself.
 bool TStateFileKeeper::Join() {
+  if (copy_ && copy_->Copying()) {
+    copy_.reset();
+    return schedule_.WriteEnded();
+  }
   if (!worker_.joinable()) return false;
   worker_.join();
   ended_ = false;

@@ -6,21 +6,25 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "components/text_snapshot.h"
 #include "persistence/write_schedule.h"
+#include "widgets/idle_buffer_copy.h"
 
 class TGtkEditControl;
 class TMemo;
 
 // Keeps the editor's state file current while the program runs: a while after the text or a
 // stored setting changes, the editor is written exactly as a close would write it then. The
-// window's thread only takes a snapshot; the writing happens on a thread of its own, so that
-// typing never waits for it. A failed background write is told (OnBackgroundWriteFailed) and
-// tried again at the next change, or after a while without one (TWriteSchedule::RetryDelay),
-// until a write succeeds (OnWritten). The same rule holds for every write: a state file that could
-// not be read at start is kept as ".bak" before the first write that replaces it.
+// window's thread only takes a snapshot, its text a slice at a time while the loop is idle; the
+// writing happens on a thread of its own, so that typing never waits for it. A failed background
+// write is told (OnBackgroundWriteFailed) and tried again at the next change, or after a while
+// without one (TWriteSchedule::RetryDelay), until a write succeeds (OnWritten). The same rule
+// holds for every write: a state file that could not be read at start is kept as ".bak" before
+// the first write that replaces it.
 class TStateFileKeeper {
  public:
   // `path` is where the state file lives, as decided at the start.
@@ -33,12 +37,15 @@ class TStateFileKeeper {
   void SetUnread(bool unread) { unread_ = unread; }
   // Changes from now on are written in the background.
   void Start() { started_ = true; }
+  // Never writes the file from now on, neither in the background nor when asked to: another copy
+  // of the program has it open and writes it.
+  void KeepReadOnly() { readOnly_ = true; }
   // Writes the editor now, on this thread, after the background write in flight, if any; fails
-  // as the write fails.
+  // as the write fails. A read-only copy writes nothing.
   void Write();
-  // Starts a background write unless one is in flight.
+  // Starts a background write unless one is in flight or the copy is read-only.
   void WriteInBackground();
-  bool Writing() const { return worker_.joinable(); }
+  bool Writing() const { return (copy_ && copy_->Copying()) || worker_.joinable(); }
 
   // A background write failed; `failure` is its message, as the error box would show it.
   std::function<void(const std::string& failure)> OnBackgroundWriteFailed;
@@ -48,6 +55,8 @@ class TStateFileKeeper {
  private:
   void Changed();
   void DelayEnded();
+  // The text is copied: the write goes on on its own thread.
+  void StartWorker(TTextSnapshot text);
   void WorkerEnded();
   // Waits for the background write in flight and takes in what it did; true when the next one
   // is due.
@@ -61,11 +70,13 @@ class TStateFileKeeper {
   const std::string path_;
   bool unread_ = false;
   bool started_ = false;
+  bool readOnly_ = false;
   TWriteSchedule schedule_;
   sigc::connection delay_;
   // The failed background writes in a row, and the wait for the next try.
   int failures_ = 0;
   sigc::connection retry_;
+  std::unique_ptr<TIdleBufferCopy> copy_;
   Glib::Dispatcher workerEnded_;
   std::thread worker_;
   // Set by the worker before it ends; read once it has been joined.

@@ -11,6 +11,7 @@
 #include <glibmm/dispatcher.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -60,13 +61,19 @@ struct TWorld {
   }
 
   // The main thread's seconds for one background write of the editor, from its start until its
-  // end has been taken in; `wall` collects the seconds on the clock.
-  double BackgroundWrite(std::vector<double>& wall) {
+  // end has been taken in; `wall` collects the seconds on the clock, `longest` the longest the
+  // thread worked at a stretch (one turn of the loop), which is what a key may have to wait for.
+  double BackgroundWrite(std::vector<double>& wall, double& longest) {
     double spent = 0;
     wall.push_back(Seconds([&] {
       const double start = ThreadSeconds();
       form.StateFile().WriteInBackground();
-      IterateUntil([this] { return !form.StateFile().Writing(); });
+      auto context = Glib::MainContext::get_default();
+      while (form.StateFile().Writing()) {
+        const double turn = ThreadSeconds();
+        context->iteration(true);
+        longest = std::max(longest, ThreadSeconds() - turn);
+      }
       spent = ThreadSeconds() - start;
     }));
     return spent;
@@ -116,13 +123,17 @@ TWorld& World() {
 }
 
 // The figure is the background write's; the floor is the plain thread's. "wall_ms" is the
-// background write's median on the clock.
+// background write's median on the clock, "longest_turn_ms" the longest turn of the loop in any
+// of them.
 void BM_MainThreadTimeOfABackgroundWrite(benchmark::State& state) {
   TWorld& world = World();
   std::vector<double> wall;
+  double longest = 0;
   RunInterleaved(
-      state, [&] { return world.BackgroundWrite(wall); }, [&] { return world.PlainThreadWrite(); });
+      state, [&] { return world.BackgroundWrite(wall, longest); },
+      [&] { return world.PlainThreadWrite(); });
   state.counters["wall_ms"] = 1000 * Median(wall);
+  state.counters["longest_turn_ms"] = 1000 * longest;
 }
 
 // The figure is a keystroke while a background write runs; the floor is the next keystroke, with

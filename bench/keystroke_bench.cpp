@@ -197,8 +197,8 @@ void BM_LongLine(benchmark::State& state, int length, TLineKey key, bool withFlo
   };
   std::function<double()> floor;
   if (withFloor) floor = [&] { return press(world.plain.Keys()); };
-  RunInterleaved(
-      state, [&] { return press(EditorKeys()); }, floor);
+  auto pressInEditor = [&] { return press(EditorKeys()); };
+  RunInterleaved(state, pressInEditor, floor);
 }
 
 }  // namespace

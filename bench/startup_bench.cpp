@@ -26,6 +26,7 @@
 #include "bench/drawn_report.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
+#include "tests/unit/spawn.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/xvfb_display.h"
 
@@ -77,6 +78,7 @@ double PeakMegabytes(pid_t pid) {
 struct TStart {
   double drawn, busy, cpu, peakMegabytes;
 };
+using TStartFigure = double TStart::*;
 
 // Runs `command` (its last argument is filled with the write end of the pipe) and watches it until
 // it has reported its window drawn and its CPU has gone quiet.
@@ -85,15 +87,10 @@ TStart TimeStart(std::vector<std::string> command, std::size_t fdArgument) {
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   command[fdArgument] += std::to_string(ends[1]);
   const auto start = TClock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    fcntl(ends[1], F_SETFD, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : command) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  TSpawn spawn;
+  spawn.arguments = command;
+  spawn.kept = {ends[1]};
+  const pid_t child = Spawn(spawn);
   close(ends[1]);
   auto seconds = [&](TClock::time_point t) {
     return std::chrono::duration<double>(t - start).count();
@@ -156,12 +153,9 @@ struct TStartFiles {
     if (lines == 0) return;
     textPath = (folder / "text.html").string();
     std::ofstream(textPath, std::ios::binary) << EditorText(lines);
-    const pid_t child = fork();
-    if (child == 0) {
-      const std::string flag = WriteFlag + statePath + "," + textPath;
-      execl("/proc/self/exe", "startup_bench", flag.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    TSpawn spawn;
+    spawn.arguments = {SelfPath(), WriteFlag + statePath + "," + textPath};
+    const pid_t child = Spawn(spawn);
     int status = 0;
     waitpid(child, &status, 0);
     if (status != 0 || !fs::exists(statePath)) throw std::runtime_error("no state file");
@@ -184,14 +178,14 @@ void BM_Start(benchmark::State& state, int lines) {
     state.SetIterationTime(ours.back().busy);
     floors.push_back(TimeStart(floor, 1));
   }
-  auto median = [](const std::vector<TStart>& starts, double TStart::*figure) {
+  auto median = [](const std::vector<TStart>& starts, TStartFigure figure) {
     std::vector<double> values;
     for (const TStart& start : starts) values.push_back(start.*figure);
     return Median(values);
   };
   struct TFigure {
     const char* name;
-    double TStart::*figure;
+    TStartFigure figure;
   };
   for (const TFigure figure : {TFigure{"drawn_ms", &TStart::drawn},
                                {"busy_ms", &TStart::busy},

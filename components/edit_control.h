@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/shared_text.h"
+#include "components/text_snapshot.h"
 
 class TMemo;
 
@@ -17,8 +17,8 @@ class TEditControl {
 
   // The whole text, UTF-8, exactly as held.
   virtual std::string Text() const = 0;
-  // The same text as a copy that costs next to nothing and that another thread may read.
-  virtual TSharedText TextSnapshot() const = 0;
+  // The same text as a copy that another thread may read.
+  virtual TTextSnapshot TextSnapshot() const = 0;
   virtual void SetText(std::string_view text) = 0;
   // The text split at CR LF: an empty text has one empty line, a text ending in CR LF has an
   // empty last line.
@@ -26,9 +26,6 @@ class TEditControl {
   virtual std::string Line(int index) const = 0;
   // Appends at the end of the text.
   virtual void Append(std::string_view text) = 0;
-  // The same for text whose every CR and LF is part of a CR LF, as the caller knows: nothing in it
-  // has to be made a line break.
-  virtual void AppendCrLfText(std::string_view text) { Append(text); }
   // The whole text, exactly as held, in slices in order (a slice may end inside a line): a large
   // text is never copied whole.
   using TTextSlices = std::function<void(std::string_view slice)>;

@@ -14,9 +14,13 @@ class Exception : public std::runtime_error {
 };
 
 // Declares an error kind: a class named Name deriving from Base, reporting its own name.
+// clang-format 19 does not see the class inside the macro and would break its one-line function,
+// which clang-format 14 joins again.
+// clang-format off
 #define BRAMBLEBY_ERROR_KIND(Name, Base)                     \
   class Name : public Base {                                 \
    public:                                                   \
     using Base::Base;                                        \
     const char* ClassName() const override { return #Name; } \
   }
+// clang-format on

@@ -50,13 +50,41 @@ std::string WithCrLfLineBreaks(std::string_view text) {
   return result;
 }
 
+// Runs between CRs are copied whole: a text that comes in with CR LF line breaks (a stored one, a
+// paste from Windows) costs little more than a copy.
 std::string WithLfLineBreaks(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    result += c == '\r' ? '\n' : c;
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    const char* cr = Find(p, end, '\r');
+    if (!cr) cr = end;
+    result.append(p, cr);
+    if (cr == end) break;
+    result += '\n';
+    p = cr + 1;
+    if (p < end && *p == '\n') ++p;
   }
   return result;
+}
+
+// Line by line, each line's runs between soft breaks copied whole.
+void AppendShownText(std::string& out, std::string_view screen) {
+  out.reserve(out.size() + screen.size() + screen.size() / 16);
+  const char* end = screen.data() + screen.size();
+  for (const char* p = screen.data(); p < end;) {
+    const char* lineEnd = Find(p, end, ScreenLineBreak);
+    if (!lineEnd) lineEnd = end;
+    for (const char* soft; (soft = Find(p, lineEnd, SoftBreak)); p = soft + 1) out.append(p, soft);
+    out.append(p, lineEnd);
+    if (lineEnd == end) break;
+    out += LineBreak;
+    p = lineEnd + 1;
+  }
+}
+
+std::string ShownText(std::string_view screen) {
+  std::string text;
+  AppendShownText(text, screen);
+  return text;
 }

@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
-// The editor keeps every line break as CR LF: in its edit control, on screen and in the lines it
-// stores, so that the lines stored and the lines shown agree. What comes in with a lone CR or a
-// lone LF is made CR LF; what goes out to other programs gets LF, as Linux programs expect it.
+// The editor's text keeps every line break as CR LF, as it stores its lines: what comes in with a
+// lone CR or a lone LF is made CR LF. On screen the same text has LF line breaks, as GTK and other
+// Linux programs expect them; a CR there is a soft break, which cuts a long line into pieces for
+// the screen alone and is no part of the text.
 inline constexpr std::string_view LineBreak = "\r\n";
+inline constexpr char ScreenLineBreak = '\n';
+inline constexpr char SoftBreak = '\r';
 
 // The line breaks in `text`.
 std::size_t LineBreakCount(std::string_view text);
@@ -19,3 +22,7 @@ bool HasLoneLineBreak(std::string_view text);
 std::string WithCrLfLineBreaks(std::string_view text);
 // `text` with every line break (CR LF, a lone CR, a lone LF) made LF.
 std::string WithLfLineBreaks(std::string_view text);
+// Appends the text that `screen` (the editor's text as the screen holds it) shows: its LFs made
+// CR LF, its soft breaks left out.
+void AppendShownText(std::string& out, std::string_view screen);
+std::string ShownText(std::string_view screen);

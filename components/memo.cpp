@@ -22,11 +22,6 @@ class TMemoLines : public TStrings {
     control_.Append(line);
     control_.Append(LineBreak);
   }
-  void AddCrLfLines(std::string_view lines) override {
-    EndLastLine();
-    control_.AppendCrLfText(lines);
-    control_.AppendCrLfText(LineBreak);
-  }
   void BeginUpdate() override {
     if (updates_++ == 0) control_.HoldRepaint();
   }
@@ -40,7 +35,7 @@ class TMemoLines : public TStrings {
  private:
   void EndLastLine() {
     int count = control_.LineCount();
-    if (count > 0 && !control_.Line(count - 1).empty()) control_.AppendCrLfText(LineBreak);
+    if (count > 0 && !control_.Line(count - 1).empty()) control_.Append(LineBreak);
   }
 
   TEditControl& control_;

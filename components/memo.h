@@ -58,7 +58,7 @@ class TMemo : public TControl {
   const TStrings& Lines() const { return *lines_; }
   // The whole text, read from the control at once.
   std::string Text() const { return control_.Text(); }
-  TSharedText TextSnapshot() const { return control_.TextSnapshot(); }
+  TTextSnapshot TextSnapshot() const { return control_.TextSnapshot(); }
   void SetText(const std::string& text) { control_.SetText(text); }
 
   TScrollStyle ScrollBars() const { return scrollBars_; }

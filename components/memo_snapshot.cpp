@@ -3,8 +3,12 @@
 #include "components/popup_menu.h"
 #include "components/property_copy.h"
 
-TMemoSnapshot::TMemoSnapshot(TMemo& memo)
-    : text_(memo.TextSnapshot()), memo_(std::make_unique<TMemo>(nullptr, control_)) {
+#include <utility>
+
+TMemoSnapshot::TMemoSnapshot(TMemo& memo) : TMemoSnapshot(memo, memo.TextSnapshot()) {}
+
+TMemoSnapshot::TMemoSnapshot(TMemo& memo, TTextSnapshot text)
+    : text_(std::move(text)), memo_(std::make_unique<TMemo>(nullptr, control_)) {
   memo_->SetName(memo.Name());
   CopyStoredProperties(memo, *memo_, [this](TComponent& menu) { return StandIn(menu); });
 }

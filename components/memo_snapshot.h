@@ -5,26 +5,27 @@
 #include "components/component.h"
 #include "components/memo.h"
 #include "components/memory_edit_control.h"
-#include "components/shared_text.h"
+#include "components/text_snapshot.h"
 
 // The editor as it stands, apart from the window: a memo of its own with the editor's stored
-// settings, its context menu a stand-in of the same names, its text shared with the edit
-// control's copy. Taking one costs next to nothing; another thread may then write it, as it
-// touches nothing of the window.
+// settings, its context menu a stand-in of the same names, its text one copy of the edit
+// control's. Another thread may then write it, as it touches nothing of the window.
 class TMemoSnapshot {
  public:
   explicit TMemoSnapshot(TMemo& memo);
+  // The same with the text copied before, of the memo as it stands.
+  TMemoSnapshot(TMemo& memo, TTextSnapshot text);
   TMemoSnapshot(const TMemoSnapshot&) = delete;
   TMemoSnapshot& operator=(const TMemoSnapshot&) = delete;
 
-  // The copy, to be written. The text goes into it at the first call, on the thread that writes,
-  // so that taking the snapshot copies none of it.
+  // The copy, to be written. The text is made the editor's and goes into it at the first call, on
+  // the thread that writes, so that taking the snapshot costs the window's thread one copy.
   TMemo& Memo();
 
  private:
   TComponent* StandIn(TComponent& menu);
 
-  TSharedText text_;
+  TTextSnapshot text_;
   TMemoryEditControl control_;
   bool filled_ = false;
   // A reference is written with the names of the menu and of its owner, so the stand-in menu's

@@ -18,16 +18,6 @@ std::string TMemoryEditControl::Line(int index) const {
 }
 
 void TMemoryEditControl::Append(std::string_view text) {
-  ++plainAppends_;
-  AppendText(text);
-}
-
-void TMemoryEditControl::AppendCrLfText(std::string_view text) {
-  ++crLfAppends_;
-  AppendText(text);
-}
-
-void TMemoryEditControl::AppendText(std::string_view text) {
   // A CR at the old end may pair with an LF at the start of the new text.
   std::size_t from = text_.empty() ? 0 : text_.size() - 1;
   text_.append(text);

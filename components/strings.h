@@ -14,9 +14,6 @@ class TStrings : public TPersistent {
   virtual void Clear() = 0;
   // Appends a line; afterwards the text ends with a line break.
   virtual void Add(std::string_view line) = 0;
-  // Appends lines joined by CR LF, none of which holds a CR or LF of its own: the same as adding
-  // them one by one.
-  virtual void AddCrLfLines(std::string_view lines) = 0;
   // Bracket many changes so that they are shown once; calls nest.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;

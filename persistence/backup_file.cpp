@@ -71,7 +71,7 @@ void BackUpFile(const TFilePlace& from, const std::string& original, const std::
   if (file.error != 0) throw OpenFileError(original, file.error);
   // Held shared meanwhile: no copy writes the original, and none takes the link for a stray.
   if (!LockFile(file.handle.Get(), LOCK_SH)) throw OpenFileError(original, errno);
-  struct stat info {};
+  struct stat info = {};
   if (::fstat(file.handle.Get(), &info) != 0) throw OpenFileError(original, errno);
   // Another copy's write has put its own file in the original's place: nothing is left to keep.
   if (!NameStillOpen(from.folder.Get(), from.name, file.handle.Get())) return;

@@ -32,16 +32,20 @@ std::string_view CutBetweenCharacters(std::string_view text, std::size_t size) {
 }  // namespace
 
 std::string BackupName(const std::string& name, std::size_t longest) {
-  if (name.size() + Suffix.size() <= longest) return name + std::string(Suffix);
+  return SuffixedName(name, Suffix, longest);
+}
+
+std::string SuffixedName(const std::string& name, std::string_view suffix, std::size_t longest) {
+  if (name.size() + suffix.size() <= longest) return name + std::string(suffix);
   const std::string_view extension = ExtensionOf(name);
   const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
-  const std::size_t room = longest - HashLength - extension.size() - Suffix.size();
+  const std::size_t room = longest - HashLength - extension.size() - suffix.size();
   char hash[HashLength + 1];
   std::snprintf(hash, sizeof hash, "~%08x", NameHash(name));
   std::string backup(CutBetweenCharacters(stem, room));
   backup += hash;
   backup += extension;
-  backup += Suffix;
+  backup += suffix;
   return backup;
 }
 

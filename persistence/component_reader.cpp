@@ -309,27 +309,20 @@ class TComponentReader {
 
   // Adds the lines of a list a batch at a time: lines joined by CR LF and added as one give the
   // same text as adding them one by one, at one append to the control instead of one a line. A
-  // batch in which no line holds a CR or LF of its own is added as such, so that the control need
-  // not look for line breaks to make whole. A failure still adds the lines before the one that
-  // failed.
+  // failure still adds the lines before the one that failed.
   void ReadLines(TStrings& lines) {
     std::string batch;  // whole lines, each followed by CR LF
     batch.reserve(LineBatchBytes);
-    bool crLfOnly = true;
     auto addBatch = [&] {
       if (batch.empty()) return;
       batch.resize(batch.size() - LineBreak.size());  // Add ends the last line itself
-      if (crLfOnly)
-        lines.AddCrLfLines(batch);
-      else
-        lines.Add(batch);
+      lines.Add(batch);
       batch.clear();
-      crLfOnly = true;
     };
     std::size_t whole = 0;  // the bytes of `batch` that hold whole lines
     try {
       while (!in_.EndOfList()) {
-        if (in_.ReadString(batch)) crLfOnly = false;
+        in_.ReadString(batch);
         if (ReplaceNuls(batch, whole)) writtenOtherwise_ = true;
         batch += LineBreak;
         if (batch.size() >= LineBatchBytes) addBatch();

@@ -18,8 +18,8 @@ TFilePlace OpenPlaceOf(const std::string& path) {
 }
 
 bool NameStillOpen(int folderFd, const std::string& name, int fd) {
-  struct stat named {};
-  struct stat opened {};
+  struct stat named = {};
+  struct stat opened = {};
   return ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
          named.st_ino == opened.st_ino;

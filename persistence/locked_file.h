@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "persistence/regular_file.h"
@@ -15,3 +16,16 @@ TOpenedFile OpenLockedFile(int folderFd, const std::string& name, int flags, int
 // with errno set (EWOULDBLOCK when the lock is still held then). Another copy's write may have put
 // a new file in the place of this one meanwhile.
 bool LockFile(int fd, int lock);
+
+// While it lives, a held lock is waited for with `wait` instead of the short while: a test's
+// other copy then lets go at the moment the lock is waited for, not at a time of its own.
+class TLockWaitInstead {
+ public:
+  explicit TLockWaitInstead(std::function<void()> wait);
+  ~TLockWaitInstead();
+  TLockWaitInstead(const TLockWaitInstead&) = delete;
+  TLockWaitInstead& operator=(const TLockWaitInstead&) = delete;
+
+ private:
+  std::function<void()> replaced_;
+};

@@ -16,7 +16,7 @@ constexpr int MaxLinks = 40;
 
 // The text of the link at `place`, or nothing when it is no link of this user's.
 std::optional<std::string> OwnLinkText(const TFilePlace& place, bool& foreign) {
-  struct stat info {};
+  struct stat info = {};
   if (::fstatat(place.folder.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISLNK(info.st_mode)) {
     return std::nullopt;

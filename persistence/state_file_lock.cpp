@@ -40,7 +40,7 @@ TStateFileLock::TStateFileLock(const TFilePlace& place, const std::string& path)
     return;
   }
   if (file.error != 0) throw CreateFileError(path, file.error);
-  struct stat info {};
+  struct stat info = {};
   mode_ = ::fstat(file.handle.Get(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
   handle_ = std::move(file.handle);
 }

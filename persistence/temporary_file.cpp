@@ -61,7 +61,7 @@ bool HoldsAWritesContent(int fd) {
 void RemoveIfStray(int folderFd, const std::string& name) {
   TFileHandle file(
       ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
+  struct stat info = {};
   if (!file || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       info.st_uid != ::geteuid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 ||
       !NameStillOpen(folderFd, name, file.Get()) || !HoldsAWritesContent(file.Get())) {

@@ -50,7 +50,7 @@ int CreateUserStateFolder(const std::string& folder) {
     made /= part;
     if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   }
-  struct stat info {};
+  struct stat info = {};
   if (::stat(folder.c_str(), &info) != 0) return errno;
   return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }

@@ -2,24 +2,43 @@
 
 #include <glibmm/utility.h>
 
+#include "components/line_breaks.h"
+
 namespace {
 
 constexpr int SliceChars = 1 << 20;
 
 }  // namespace
 
-// A slice runs about a million characters on to the next line's start: GTK finds both in its
-// tree of lines without walking the text.
+GtkTextIter SliceEnd(const GtkTextIter& start, const GtkTextIter& end, int chars) {
+  GtkTextIter sliceEnd = start;
+  gtk_text_iter_forward_chars(&sliceEnd, chars);
+  if (!gtk_text_iter_starts_line(&sliceEnd)) gtk_text_iter_forward_line(&sliceEnd);
+  return gtk_text_iter_compare(&sliceEnd, &end) > 0 ? end : sliceEnd;
+}
+
 void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter& end,
                      const std::function<void(std::string_view slice)>& visit) {
   while (gtk_text_iter_compare(&start, &end) < 0) {
-    GtkTextIter sliceEnd = start;
-    gtk_text_iter_forward_chars(&sliceEnd, SliceChars);
-    if (!gtk_text_iter_starts_line(&sliceEnd)) gtk_text_iter_forward_line(&sliceEnd);
-    if (gtk_text_iter_compare(&sliceEnd, &end) > 0) sliceEnd = end;
+    const GtkTextIter sliceEnd = SliceEnd(start, end, SliceChars);
     const auto slice =
         Glib::make_unique_ptr_gfree(gtk_text_buffer_get_text(buffer, &start, &sliceEnd, TRUE));
     visit(slice.get());
     start = sliceEnd;
   }
+}
+
+void VisitShownText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
+                    const std::function<void(std::string_view slice)>& visit) {
+  std::string shown;
+  VisitBufferText(buffer, start, end, [&](std::string_view slice) {
+    shown.clear();
+    AppendShownText(shown, slice);
+    visit(shown);
+  });
+}
+
+std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {
+  return Glib::convert_return_gchar_ptr_to_stdstring(
+      gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
 }

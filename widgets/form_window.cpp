@@ -1,9 +1,8 @@
 #include "widgets/form_window.h"
 
-#include <gdk/x11/gdkx.h>
-
 #include "components/form.h"
 #include "widgets/screen_metrics.h"
+#include "widgets/x11_handles.h"
 
 namespace {
 
@@ -68,6 +67,6 @@ void TFormWindow::PlaceOnDesktop() {
   const TScreenPoint corner =
       DesktopCenter(VirtualScreen(*get_display()), form_.ClientWidth(), form_.ClientHeight());
   const int scale = surface->get_scale_factor();
-  XMoveWindow(gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(get_display()->gobj())),
-              gdk_x11_surface_get_xid(surface->gobj()), corner.x * scale, corner.y * scale);
+  XMoveWindow(XDisplayOf(get_display()->gobj()), XWindowOf(surface->gobj()), corner.x * scale,
+              corner.y * scale);
 }

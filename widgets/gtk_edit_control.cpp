@@ -20,16 +20,9 @@ namespace {
 // held besides the buffer's own.
 constexpr std::size_t HeldBytes = 64 * 1024;
 
-std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter* start, const GtkTextIter* end) {
-  return Glib::convert_return_gchar_ptr_to_stdstring(
-      gtk_text_buffer_get_text(buffer, start, end, TRUE));
-}
-
 }  // namespace
 
-TGtkEditControl::TGtkEditControl()
-    : textCopy_(view_.get_buffer()->gobj(), [this] { Changed(); }),
-      css_(Gtk::CssProvider::create()) {
+TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   scroller_.set_child(view_);
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
@@ -51,13 +44,32 @@ TGtkEditControl::TGtkEditControl()
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
 // Undo and redo put back what the buffer held before, soft breaks included: that goes in as it
-// is.
+// is. The handlers after a change run after those of the counts, which the change was told to
+// first.
 void TGtkEditControl::ConnectInput() {
   g_signal_connect(Buffer(), "insert-text",
                    G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* position, gchar* text, gint length,
                                   gpointer self) {
                      static_cast<TGtkEditControl*>(self)->Inserting(
                          *position, {text, static_cast<std::size_t>(length)});
+                   }),
+                   this);
+  g_signal_connect_after(
+      Buffer(), "insert-text",
+      G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* end, gchar* text, gint length, gpointer self) {
+        GtkTextIter start = *end;
+        gtk_text_iter_backward_chars(&start, static_cast<int>(g_utf8_strlen(text, length)));
+        static_cast<TGtkEditControl*>(self)->Changed(&start, end);
+      }),
+      this);
+  g_signal_connect_after(
+      Buffer(), "delete-range",
+      G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer self) {
+        static_cast<TGtkEditControl*>(self)->Changed(start, end);
+      }),
+      this);
+  g_signal_connect(Buffer(), "changed", G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                     static_cast<TGtkEditControl*>(self)->Changed();
                    }),
                    this);
   for (const char* signal : {"undo", "redo"}) {
@@ -96,11 +108,16 @@ void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
   }
 }
 
+// Undo and redo put back what was there before, and a stray soft break was dropped then too.
+void TGtkEditControl::Changed(GtkTextIter* start, GtkTextIter* end) {
+  if (!restoring_ && softBreaks_.Count() > 0) DropStraySoftBreaks(Buffer(), start, end);
+}
+
 std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
   if (programChanges_ == 0 && (input_.charCase != ecNormal || input_.maxLength > 0)) {
     std::optional<std::size_t> room;
     if (input_.maxLength > 0) {
-      const std::size_t held = utf16Count_.Units() - softBreaks_.Count();
+      const std::size_t held = StoredUnits();
       const auto limit = static_cast<std::size_t>(input_.maxLength);
       room = held < limit ? limit - held : 0;
     }
@@ -108,8 +125,15 @@ std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
     if (admitted == text) return std::nullopt;
     return admitted;
   }
-  if (!crLfText_ && HasLoneLineBreak(text)) return WithCrLfLineBreaks(text);
-  return std::nullopt;
+  if (text.find('\r') == std::string_view::npos) return std::nullopt;
+  return WithLfLineBreaks(text);
+}
+
+// The buffer's soft breaks are no part of the text, and each of its line breaks is CR LF there.
+std::size_t TGtkEditControl::StoredUnits() {
+  const auto lines = static_cast<std::size_t>(gtk_text_buffer_get_line_count(Buffer()));
+  const std::size_t lineBreaks = lines - 1 - softBreaks_.Count();
+  return utf16Count_.Units() - softBreaks_.Count() + lineBreaks;
 }
 
 // The program's own text is no step that the user could undo (Ctrl+Z right after a start leaves
@@ -162,22 +186,19 @@ GtkTextBuffer* TGtkEditControl::Buffer() const {
   return gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
 }
 
-void TGtkEditControl::InsertAtEnd(std::string_view text, bool crLfOnly) const {
-  crLfText_ = crLfOnly;
+void TGtkEditControl::InsertAtEnd(std::string_view text) const {
   ProgramChange([&] {
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(Buffer(), &end);
     gtk_text_buffer_insert(Buffer(), &end, text.data(), static_cast<int>(text.size()));
   });
-  crLfText_ = false;
 }
 
 void TGtkEditControl::Flush() const {
   if (held_.empty()) return;
-  InsertAtEnd(held_, heldCrLfText_);
+  InsertAtEnd(held_);
   held_.clear();
   heldLineBreaks_ = 0;
-  heldCrLfText_ = true;
 }
 
 std::string TGtkEditControl::Text() const {
@@ -188,38 +209,46 @@ std::string TGtkEditControl::Text() const {
 }
 
 std::string TGtkEditControl::TextBetween(const GtkTextIter& start, const GtkTextIter& end) const {
-  if (softBreaks_.Count() > 0) return TextWithoutSoftBreaks(Buffer(), start, end);
-  return BufferText(Buffer(), &start, &end);
+  const auto screen =
+      Glib::make_unique_ptr_gfree(gtk_text_buffer_get_text(Buffer(), &start, &end, TRUE));
+  return ShownText(screen.get());
 }
 
 void TGtkEditControl::VisitText(const TTextSlices& visit) const {
   Flush();
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(Buffer(), &start, &end);
-  if (softBreaks_.Count() > 0)
-    VisitWithoutSoftBreaks(Buffer(), start, end, visit);
-  else
-    VisitBufferText(Buffer(), start, end, visit);
+  VisitShownText(Buffer(), start, end, visit);
 }
 
-// The copy holds the buffer's soft breaks, which belong to the screen alone. Most texts have
-// none, and then need no filter to look for them line by line.
-TSharedText TGtkEditControl::TextSnapshot() const {
+// One copy of the buffer, in slices into a string of about its size; it is made the editor's text
+// where it is read, on the thread that writes.
+TTextSnapshot TGtkEditControl::TextSnapshot() const {
   Flush();
-  if (softBreaks_.Count() == 0) return textCopy_.Text();
-  return textCopy_.Text().Filtered(AppendWithoutSoftBreaks);
+  std::string screen;
+  screen.reserve(static_cast<std::size_t>(gtk_text_buffer_get_char_count(Buffer())));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+  VisitBufferText(Buffer(), start, end, [&](std::string_view slice) { screen += slice; });
+  return TTextSnapshot::OfScreenText(std::move(screen));
+}
+
+std::unique_ptr<TIdleBufferCopy> TGtkEditControl::TextSnapshotWhenIdle(
+    std::function<void(TTextSnapshot)> done) {
+  Flush();
+  return std::make_unique<TIdleBufferCopy>(Buffer(), [done = std::move(done)](std::string screen) {
+    done(TTextSnapshot::OfScreenText(std::move(screen)));
+  });
 }
 
 void TGtkEditControl::SetText(std::string_view text) {
   held_.clear();
   heldLineBreaks_ = 0;
-  heldCrLfText_ = true;
   ProgramChange(
       [&] { gtk_text_buffer_set_text(Buffer(), text.data(), static_cast<int>(text.size())); });
 }
 
-// The buffer never ends in a lone CR (every line break that comes in is made CR LF), so the
-// held appends add exactly their own line breaks.
+// The buffer never ends in a soft break, so the held appends add exactly their own line breaks.
 int TGtkEditControl::LineCount() const {
   return gtk_text_buffer_get_line_count(Buffer()) - static_cast<int>(softBreaks_.Count()) +
          heldLineBreaks_;
@@ -239,26 +268,17 @@ std::string TGtkEditControl::Line(int index) const {
   gtk_text_buffer_get_iter_at_line(Buffer(), &start, index);
   end = start;
   if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
-  return BufferText(Buffer(), &start, &end);
+  return BufferText(Buffer(), start, end);
 }
 
 void TGtkEditControl::Append(std::string_view text) {
-  AppendText(text, false);
-}
-
-void TGtkEditControl::AppendCrLfText(std::string_view text) {
-  AppendText(text, true);
-}
-
-void TGtkEditControl::AppendText(std::string_view text, bool crLfOnly) {
   if (holds_ == 0) {
-    InsertAtEnd(text, crLfOnly);
+    InsertAtEnd(text);
     return;
   }
   const bool pairsWithHeldCr = held_.ends_with(LineBreak[0]) && text.starts_with(LineBreak[1]);
   heldLineBreaks_ += static_cast<int>(LineBreakCount(text)) + (pairsWithHeldCr ? 1 : 0);
   held_ += text;
-  heldCrLfText_ = heldCrLfText_ && crLfOnly;
   // Never between the CR and the LF of a line break, which would then be two.
   if (held_.size() >= HeldBytes && !held_.ends_with(LineBreak[0])) Flush();
 }

@@ -5,20 +5,22 @@
 #include <gtkmm/textview.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "components/edit_control.h"
-#include "widgets/buffer_text_copy.h"
+#include "widgets/idle_buffer_copy.h"
 #include "widgets/readable_text.h"
 #include "widgets/scroll_bar_repair.h"
 #include "widgets/soft_breaks.h"
 #include "widgets/typed_text.h"
 #include "widgets/utf16_count.h"
 
-// The editor on screen: a text view in a scrolled window. Every line break in it is CR LF:
-// Enter, pasted and inserted text alike. What the user types or pastes keeps to the memo's
-// settings (letter case, length limit, Enter); what the program puts in is taken whole.
+// The editor on screen: a text view in a scrolled window. Its buffer is the editor's only text, as
+// the screen holds it (line_breaks.h): every line break in it is LF, Enter, pasted and inserted
+// text alike, and the text goes in and out with CR LF. What the user types or pastes keeps to the
+// memo's settings (letter case, length limit, Enter); what the program puts in is taken whole.
 class TGtkEditControl : public TEditControl {
  public:
   TGtkEditControl();
@@ -28,12 +30,14 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView& View() { return view_; }
 
   std::string Text() const override;
-  TSharedText TextSnapshot() const override;
+  TTextSnapshot TextSnapshot() const override;
+  // The same, taken while the main loop is idle (see TIdleBufferCopy); the copy ends with what it
+  // returns.
+  std::unique_ptr<TIdleBufferCopy> TextSnapshotWhenIdle(std::function<void(TTextSnapshot)> done);
   void SetText(std::string_view text) override;
   int LineCount() const override;
   std::string Line(int index) const override;
   void Append(std::string_view text) override;
-  void AppendCrLfText(std::string_view text) override;
   void VisitText(const TTextSlices& visit) const override;
   void HoldRepaint() override;
   void ResumeRepaint() override;
@@ -49,6 +53,9 @@ class TGtkEditControl : public TEditControl {
   void ConnectInput();
   // An insert is going in at `position`: it goes in as it is, or stopped and replaced.
   void Inserting(GtkTextIter& position, std::string_view text);
+  // The text between `start` and `end` changed (went in, or went: then both are the same).
+  void Changed(GtkTextIter* start, GtkTextIter* end);
+  // The text between `start` and `end` as the editor's, with CR LF.
   std::string TextBetween(const GtkTextIter& start, const GtkTextIter& end) const;
   // What goes into the buffer in place of an insert of `text`; nothing when `text` goes in as
   // it is.
@@ -56,18 +63,18 @@ class TGtkEditControl : public TEditControl {
   // Inserts, appends and replacements of the program's own, not the user's.
   template <class Change>
   void ProgramChange(Change change) const;
-  void AppendText(std::string_view text, bool crLfOnly);
-  void InsertAtEnd(std::string_view text, bool crLfOnly) const;
+  void InsertAtEnd(std::string_view text) const;
   void ConnectEnter();
   void ConnectContextMenu();
   GtkTextBuffer* Buffer() const;
   // Puts the appends held back into the buffer.
   void Flush() const;
+  // The text's UTF-16 code units, as it is stored.
+  std::size_t StoredUnits();
   void Changed() const;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView view_;
-  TBufferTextCopy textCopy_;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
@@ -80,12 +87,9 @@ class TGtkEditControl : public TEditControl {
   bool replacing_ = false;
   bool restoring_ = false;
   mutable int programChanges_ = 0;
-  // The program's insert going on holds no line break to be made whole.
-  mutable bool crLfText_ = false;
   int holds_ = 0;
-  // Appends made while repainting is held, put into the buffer a piece of many lines at a time,
-  // the line breaks in them, and whether they were all appended as CR LF text.
+  // Appends made while repainting is held (CR LF, as appended), put into the buffer a piece of
+  // many lines at a time, and the line breaks in them.
   mutable std::string held_;
   mutable int heldLineBreaks_ = 0;
-  mutable bool heldCrLfText_ = true;
 };

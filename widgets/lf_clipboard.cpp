@@ -6,9 +6,9 @@ namespace {
 
 // What the view's own copy does, but as other programs get it; false when nothing is selected.
 bool CopySelection(GtkTextView* view) {
-  const std::optional<std::string> text = SelectionForOtherPrograms(gtk_text_view_get_buffer(view));
+  GBytes* text = SelectionForOtherPrograms(gtk_text_view_get_buffer(view));
   if (!text) return false;
-  GdkContentProvider* content = NewTextContent(*text);
+  GdkContentProvider* content = NewTextContent(text);
   gdk_clipboard_set_content(gtk_widget_get_clipboard(GTK_WIDGET(view)), content);
   g_object_unref(content);
   return true;

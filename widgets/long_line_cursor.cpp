@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "widgets/soft_breaks.h"
+
 namespace {
 
 // How far on either side of the cursor its next stop is looked for: farther than any grapheme
 // of real text reaches.
 constexpr int Reach = 64;
-
-bool IsLongLine(const GtkTextIter& iter) {
-  return gtk_text_iter_get_chars_in_line(&iter) > LongLineChars;
-}
 
 // The grapheme boundary next to `iter` within its line, in the direction of `forward`; `iter`
 // is neither at the line's end (forward) nor at its start (backward).

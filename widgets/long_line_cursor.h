@@ -4,9 +4,8 @@
 
 // GTK moves the cursor left and right in visual order, and the cost of that grows with the square
 // of the line's length (seconds on a line of 10 000 characters, minutes on one of a million). On a
-// line longer than this the arrows move it in the text's own order instead, one grapheme at a
+// long line (soft_breaks.h) the arrows move it in the text's own order instead, one grapheme at a
 // time, looking only at the characters around it.
-constexpr int LongLineChars = 1000;
 
 // Takes the left and right movements of `view` on long lines.
 void MoveLogicallyOnLongLines(GtkTextView* view);

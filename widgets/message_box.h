@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Gtk {
 class Window;
@@ -10,5 +12,11 @@ class Window;
 // until then the application's windows take no input.
 void ShowErrorMessageBox(Gtk::Window* parent, const std::string& caption, const std::string& text);
 
-// Whether such a box waits for its answer now: the application's loop cannot end meanwhile.
+// A modal box with the warning icon that asks a question: one button for each of `answers`, the
+// first of them the default (Enter). Returns the index of the answer; closing the box (Escape)
+// answers with the last.
+std::size_t ShowQuestionBox(Gtk::Window* parent, const std::string& caption,
+                            const std::string& text, const std::vector<std::string>& answers);
+
+// Whether one of these boxes waits for its answer now: the application's loop cannot end meanwhile.
 bool MessageBoxOpen();

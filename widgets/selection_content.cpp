@@ -1,12 +1,18 @@
 #include "widgets/selection_content.h"
 
-#include "components/line_breaks.h"
-#include "widgets/soft_breaks.h"
+#include <algorithm>
+#include <cstring>
 
-std::optional<std::string> SelectionForOtherPrograms(GtkTextBuffer* buffer) {
+#include "components/line_breaks.h"
+
+// The soft breaks go in place, within that copy.
+GBytes* SelectionForOtherPrograms(GtkTextBuffer* buffer) {
   GtkTextIter start, end;
-  if (!gtk_text_buffer_get_selection_bounds(buffer, &start, &end)) return std::nullopt;
-  return WithLfLineBreaks(TextWithoutSoftBreaks(buffer, start, end));
+  if (!gtk_text_buffer_get_selection_bounds(buffer, &start, &end)) return nullptr;
+  char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+  char* textEnd = text + std::strlen(text);
+  return g_bytes_new_take(text,
+                          static_cast<std::size_t>(std::remove(text, textEnd, SoftBreak) - text));
 }
 
 namespace {
@@ -59,12 +65,12 @@ void WriteMimeTypeAsync(GdkContentProvider* provider, const char* mimeType, GOut
     g_object_unref(task);
     return;
   }
-  auto* text = new std::string(
-      SelectionForOtherPrograms(reinterpret_cast<TSelectionContent*>(provider)->buffer)
-          .value_or(""));
-  g_task_set_task_data(task, text, [](gpointer held) { delete static_cast<std::string*>(held); });
-  g_output_stream_write_all_async(stream, text->data(), text->size(), priority, cancellable,
-                                  Written, task);
+  GBytes* text = SelectionForOtherPrograms(reinterpret_cast<TSelectionContent*>(provider)->buffer);
+  if (!text) text = g_bytes_new(nullptr, 0);
+  g_task_set_task_data(task, text, reinterpret_cast<GDestroyNotify>(g_bytes_unref));
+  gsize size = 0;
+  const void* bytes = g_bytes_get_data(text, &size);
+  g_output_stream_write_all_async(stream, bytes, size, priority, cancellable, Written, task);
 }
 
 gboolean WriteMimeTypeFinish(GdkContentProvider*, GAsyncResult* result, GError** error) {
@@ -87,9 +93,8 @@ GdkContentProvider* NewSelectionContent(GtkTextBuffer* buffer) {
   return GDK_CONTENT_PROVIDER(content);
 }
 
-GdkContentProvider* NewTextContent(const std::string& text) {
-  GBytes* bytes = g_bytes_new(text.data(), text.size());
-  GdkContentProvider* content = gdk_content_provider_new_for_bytes(Utf8Text, bytes);
-  g_bytes_unref(bytes);
+GdkContentProvider* NewTextContent(GBytes* text) {
+  GdkContentProvider* content = gdk_content_provider_new_for_bytes(Utf8Text, text);
+  g_bytes_unref(text);
   return content;
 }

@@ -1,20 +1,22 @@
 #include "widgets/soft_breaks.h"
 
-#include <cstring>
-#include <memory>
+#include <algorithm>
 
 #include "components/line_breaks.h"
 #include "widgets/buffer_slices.h"
 
+bool IsLongLine(const GtkTextIter& iter) {
+  return static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&iter)) > LongLineBytes;
+}
+
 namespace {
 
-// The bytes of the line break that ends the line of `iter`: CR LF, a soft break, or none at the
+// The bytes of the break that ends the line of `iter`: a line break or a soft break, none at the
 // end of the text.
-int DelimiterBytes(const GtkTextIter& iter) {
+std::size_t DelimiterBytes(const GtkTextIter& iter) {
   GtkTextIter end = iter;
   if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
-  if (gtk_text_iter_is_end(&end)) return 0;
-  return gtk_text_iter_get_char(&end) == '\r' ? 2 : 1;
+  return gtk_text_iter_is_end(&end) ? 0 : 1;
 }
 
 // A place to break `run` near `at` (a byte offset within it) that splits no character and keeps
@@ -36,7 +38,7 @@ void AppendBrokenRun(std::string& out, std::string_view run, std::size_t first) 
   std::size_t from = 0;
   for (std::size_t at = BreakPlace(run, first); at < run.size();
        at = BreakPlace(run, at + SoftPieceBytes)) {
-    out.append(run.substr(from, at - from)).push_back('\n');
+    out.append(run.substr(from, at - from)).push_back(SoftBreak);
     from = at;
   }
   out.append(run.substr(from));
@@ -46,7 +48,7 @@ void AppendBrokenRun(std::string& out, std::string_view run, std::size_t first) 
 std::size_t LongestRun(std::string_view text) {
   std::size_t longest = 0;
   for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
+    const std::size_t end = text.find(ScreenLineBreak, start);
     longest = std::max(longest, (end == std::string_view::npos ? text.size() : end) - start);
     if (end == std::string_view::npos) return longest;
     start = end + 1;
@@ -60,10 +62,11 @@ std::optional<std::string> WithSoftBreaks(const GtkTextIter& position, std::stri
   endsInBreak = false;
   const auto before = static_cast<std::size_t>(gtk_text_iter_get_line_index(&position));
   const auto after = static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&position)) - before -
-                     static_cast<std::size_t>(DelimiterBytes(position));
+                     DelimiterBytes(position);
   // The insert's first run joins the piece in front of it, its last the piece behind it.
-  const std::size_t firstLength = std::min(text.find('\n'), text.size());
-  const std::size_t lastLength = text.size() - std::min(text.rfind('\n') + 1, text.size());
+  const std::size_t firstLength = std::min(text.find(ScreenLineBreak), text.size());
+  const std::size_t lastLength =
+      text.size() - std::min(text.rfind(ScreenLineBreak) + 1, text.size());
   if (LongestRun(text) <= SoftPieceBytes && before + firstLength <= 2 * SoftPieceBytes &&
       lastLength + after <= 2 * SoftPieceBytes)
     return std::nullopt;
@@ -72,76 +75,88 @@ std::optional<std::string> WithSoftBreaks(const GtkTextIter& position, std::stri
   std::size_t start = 0;
   bool firstRun = true;
   while (true) {
-    const std::size_t end = text.find(LineBreak, start);
+    const std::size_t end = text.find(ScreenLineBreak, start);
     const std::string_view run =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     std::size_t first = SoftPieceBytes;
-    if (firstRun && before > 0 && before + std::min(run.size(), SoftPieceBytes) > SoftPieceBytes)
-      result.push_back('\n');  // the piece in front is full: this run starts a new one
+    if (firstRun && before > 0 && !run.empty() &&
+        before + std::min(run.size(), SoftPieceBytes) > SoftPieceBytes)
+      result.push_back(SoftBreak);  // the piece in front is full: this run starts a new one
     else if (firstRun)
       first = SoftPieceBytes - std::min(before, SoftPieceBytes);
     AppendBrokenRun(result, run, first);
     firstRun = false;
     if (end == std::string_view::npos) break;
-    result += LineBreak;
-    start = end + LineBreak.size();
+    result += ScreenLineBreak;
+    start = end + 1;
   }
   const std::size_t lastPiece =
-      result.size() - std::min(result.size(), result.find_last_of('\n') + 1);
+      result.size() - std::min(result.size(), result.find_last_of("\r\n") + 1);
   if (after > 0 && lastPiece > 0 && lastPiece + after > 2 * SoftPieceBytes) {
-    result.push_back('\n');
+    result.push_back(SoftBreak);
     endsInBreak = true;
   }
   if (result == text) return std::nullopt;
   return result;
 }
 
-std::size_t SoftBreaksIn(std::string_view text, char before) {
-  std::size_t count = 0;
-  for (const char *p = text.data(), *end = p + text.size();
-       p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-    count += (p == text.data() ? before : p[-1]) != '\r';
-  return count;
-}
-
-void AppendWithoutSoftBreaks(std::string& out, std::string_view text, char before) {
-  std::size_t from = 0;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-       at = text.find('\n', at + 1)) {
-    if ((at == 0 ? before : text[at - 1]) == '\r') continue;
-    out.append(text.substr(from, at - from));
-    from = at + 1;
-  }
-  out.append(text.substr(from));
-}
-
 bool IsSoftBreakAt(const GtkTextIter& iter) {
-  if (gtk_text_iter_get_char(&iter) != '\n') return false;
-  GtkTextIter previous = iter;
-  return !gtk_text_iter_backward_char(&previous) || gtk_text_iter_get_char(&previous) != '\r';
+  return gtk_text_iter_get_char(&iter) == static_cast<gunichar>(SoftBreak);
 }
 
 namespace {
 
-char CharBefore(const GtkTextIter& iter) {
-  GtkTextIter previous = iter;
-  if (!gtk_text_iter_backward_char(&previous)) return 0;
-  const gunichar c = gtk_text_iter_get_char(&previous);
-  return c < 0x80 ? static_cast<char>(c) : 'x';
+// Whether `iter` is at an end of the text or at a break of either kind.
+bool IsBreakOrEnd(const GtkTextIter& iter) {
+  const gunichar c = gtk_text_iter_get_char(&iter);
+  return c == 0 || c == static_cast<gunichar>(ScreenLineBreak) ||
+         c == static_cast<gunichar>(SoftBreak);
+}
+
+// Whether the soft break at `iter` cuts a line between two of its characters.
+bool IsStray(const GtkTextIter& iter) {
+  GtkTextIter previous = iter, next = iter;
+  gtk_text_iter_forward_char(&next);
+  return !gtk_text_iter_backward_char(&previous) || IsBreakOrEnd(previous) || IsBreakOrEnd(next);
+}
+
+// Drops a stray soft break just before or at `place`.
+void DropStrayBeside(GtkTextBuffer* buffer, GtkTextMark* place) {
+  for (int side : {-1, 0}) {
+    GtkTextIter soft;
+    gtk_text_buffer_get_iter_at_mark(buffer, &soft, place);
+    if (side < 0 && !gtk_text_iter_backward_char(&soft)) continue;
+    if (!IsSoftBreakAt(soft) || !IsStray(soft)) continue;
+    GtkTextIter next = soft;
+    gtk_text_iter_forward_char(&next);
+    gtk_text_buffer_delete(buffer, &soft, &next);
+  }
+}
+
+// Whether a soft break is at `at` or just before it.
+bool SoftBreakBeside(const GtkTextIter& at) {
+  GtkTextIter previous = at;
+  return IsSoftBreakAt(at) || (gtk_text_iter_backward_char(&previous) && IsSoftBreakAt(previous));
 }
 
 }  // namespace
 
-void TSoftBreakCount::Inserted(const GtkTextIter& end, std::string_view text) {
-  // The character in front matters only to an LF at the very start.
-  char before = 0;
-  if (text.starts_with('\n')) {
-    GtkTextIter start = end;
-    gtk_text_iter_backward_chars(
-        &start, static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))));
-    before = CharBefore(start);
-  }
-  count_ += SoftBreaksIn(text, before);
+// GTK would also take a soft break before a line break as one break with it, as CR LF. Marks
+// keep both ends through what goes; most changes have no soft break beside them and need none.
+void DropStraySoftBreaks(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end) {
+  if (!SoftBreakBeside(*start) && !SoftBreakBeside(*end)) return;
+  GtkTextMark* startMark = gtk_text_buffer_create_mark(buffer, nullptr, start, TRUE);
+  GtkTextMark* endMark = gtk_text_buffer_create_mark(buffer, nullptr, end, FALSE);
+  DropStrayBeside(buffer, endMark);
+  DropStrayBeside(buffer, startMark);
+  gtk_text_buffer_get_iter_at_mark(buffer, start, startMark);
+  gtk_text_buffer_get_iter_at_mark(buffer, end, endMark);
+  gtk_text_buffer_delete_mark(buffer, startMark);
+  gtk_text_buffer_delete_mark(buffer, endMark);
+}
+
+void TSoftBreakCount::Inserted(const GtkTextIter&, std::string_view text) {
+  count_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), SoftBreak));
 }
 
 void TSoftBreakCount::Deleting(const GtkTextIter& start, const GtkTextIter& end) {
@@ -150,10 +165,8 @@ void TSoftBreakCount::Deleting(const GtkTextIter& start, const GtkTextIter& end)
     count_ = 0;
     return;
   }
-  char before = CharBefore(start);
   VisitBufferText(Buffer(), start, end, [&](std::string_view slice) {
-    count_ -= SoftBreaksIn(slice, before);
-    before = slice.empty() ? before : slice.back();
+    count_ -= static_cast<std::size_t>(std::count(slice.begin(), slice.end(), SoftBreak));
   });
 }
 
@@ -188,25 +201,6 @@ void StepOverSoftBreaks(GtkTextView* view) {
                      if (type == GTK_DELETE_CHARS && count == 1) StepOverSoftBreak(edited, false);
                    }),
                    nullptr);
-}
-
-std::string TextWithoutSoftBreaks(GtkTextBuffer* buffer, const GtkTextIter& start,
-                                  const GtkTextIter& end) {
-  std::string text;
-  VisitWithoutSoftBreaks(buffer, start, end, [&](std::string_view slice) { text += slice; });
-  return text;
-}
-
-void VisitWithoutSoftBreaks(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
-                            const std::function<void(std::string_view slice)>& visit) {
-  char before = CharBefore(start);
-  std::string kept;
-  VisitBufferText(buffer, start, end, [&](std::string_view slice) {
-    kept.clear();
-    AppendWithoutSoftBreaks(kept, slice, before);
-    if (!slice.empty()) before = slice.back();
-    visit(kept);
-  });
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,33 +10,32 @@
 
 #include "widgets/buffer_watch.h"
 
-// GTK lays out, draws and measures a line as one piece on every change, so that a line of a
-// megabyte takes seconds a key and is not drawn at all. Such a line is shown broken into pieces
-// of a bounded size by soft breaks: lone LFs, which the editor's text never holds (every line
-// break in it is CR LF). They exist for the screen only; whatever reads the text leaves them
-// out, so the text stays exactly as typed and as stored.
+// The rule for long lines, for any GTK text view. GTK lays out, draws and measures a line as one
+// piece on every change, and moves the cursor over it in visual order at a cost that grows with the
+// square of its length: a line of a megabyte takes seconds a key and is not drawn at all. So a line
+// longer than LongLineBytes is long: the cursor moves over it in the text's own order, and it is
+// shown broken into pieces by soft breaks (line_breaks.h), which exist for the screen only.
+constexpr std::size_t LongLineBytes = 1024;
+// A piece grows to at most twice this many bytes before a soft break is put in.
+constexpr std::size_t SoftPieceBytes = 2 * LongLineBytes;
 
-// A piece of a line grows to at most twice this many bytes before a soft break is put in.
-constexpr std::size_t SoftPieceBytes = 2048;
+// Whether the buffer's line at `iter` (a piece, or a whole line of the text) is long.
+bool IsLongLine(const GtkTextIter& iter);
 
-// `text`, about to go in at `position`, with the soft breaks that keep every piece of its lines
-// within bounds; nothing when it needs none. `endsInBreak` tells whether the result ends in one.
+// `text` (with LF line breaks), about to go in at `position`, with the soft breaks that keep every
+// piece of its lines within bounds; nothing when it needs none. `endsInBreak` tells whether the
+// result ends in one.
 std::optional<std::string> WithSoftBreaks(const GtkTextIter& position, std::string_view text,
                                           bool& endsInBreak);
-
-// The soft breaks in `text`; `before` is the character in front of it (0: none).
-std::size_t SoftBreaksIn(std::string_view text, char before);
-// Appends `text` without its soft breaks; `before` as above.
-void AppendWithoutSoftBreaks(std::string& out, std::string_view text, char before);
 
 // Whether the character at `iter` is a soft break.
 bool IsSoftBreakAt(const GtkTextIter& iter);
 
-// The text between `start` and `end` without the soft breaks in it, whole or in slices.
-std::string TextWithoutSoftBreaks(GtkTextBuffer* buffer, const GtkTextIter& start,
-                                  const GtkTextIter& end);
-void VisitWithoutSoftBreaks(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
-                            const std::function<void(std::string_view slice)>& visit);
+// A soft break at either end of the range from `start` to `end` that no longer cuts a line (one
+// next to a line break, to another soft break or to an end of the text) goes; both iterators stay
+// where they were in the text.
+void DropStraySoftBreaks(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end);
+
 // Where line `index` of the text (the last one when `last`) starts and ends in the buffer: its
 // pieces and the soft breaks between them.
 std::pair<GtkTextIter, GtkTextIter> EditorLineBounds(GtkTextBuffer* buffer, int index, bool last);

@@ -29,5 +29,5 @@ std::string AdmittedText(std::string_view typed, TEditCharCase charCase,
                          std::optional<std::size_t> room) {
   std::string text = WithCrLfLineBreaks(Cased(typed, charCase));
   if (room) text.resize(FittingLength(text, *room));
-  return text;
+  return WithLfLineBreaks(text);
 }

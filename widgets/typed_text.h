@@ -15,8 +15,9 @@ struct TInputRules {
   TEditCharCase charCase = ecNormal;
 };
 
-// What goes in of text that the user types or pastes: in the letter case asked for, with CR LF
-// line breaks, and cut where it would take more than `room` code units (never inside a character
-// or a CR LF). No room given: no limit.
+// What goes in of text that the user types or pastes: in the letter case asked for, with LF line
+// breaks as the screen holds them, and cut where it would take more than `room` code units of the
+// text, where each line break is CR LF (never inside a character or a line break). No room given:
+// no limit.
 std::string AdmittedText(std::string_view typed, TEditCharCase charCase,
                          std::optional<std::size_t> room);

@@ -91,14 +91,16 @@ TEST(DebianPackage, NamesTheVersionOfTheBuildAsItsChangelogAndMetainfoDo) {
   EXPECT_EQ(Between(metainfo, "<release version=\"", "\""), BRAMBLEBY_VERSION);
 }
 
-// Whatever it needs that is not installed yet comes from the archive that this system uses.
+// Whatever it needs that is not installed yet comes from the archive that this system uses; on a
+// system where a version of it is installed already, the install of this one is planned too.
 TEST(DebianPackage, ItsDependenciesAreFoundOnThisSystem) {
   // Without the package lock, which an install elsewhere may hold for a while.
-  const TRun run =
-      RunCommand({"apt-get", "--simulate", "-o", "Debug::NoLocking=1", "install", Package});
+  const TRun run = RunCommand(
+      {"apt-get", "--simulate", "--reinstall", "-o", "Debug::NoLocking=1", "install", Package});
   EXPECT_EQ(run.status, 0) << run.output << run.errorOutput;
-  EXPECT_NE(run.output.find("Inst brambleby (" BRAMBLEBY_VERSION " "), std::string::npos)
-      << run.output;
+  // "Inst brambleby (1.2 ...)", or with the installed version: "Inst brambleby [1.1] (1.2 ...)".
+  const std::string planned = Between(run.output, "Inst brambleby ", "\n");
+  EXPECT_NE(planned.find("(" BRAMBLEBY_VERSION " "), std::string::npos) << run.output;
 }
 
 // The package installed by dpkg into a folder of the test's own, with a database of its own:

@@ -160,38 +160,6 @@ TEST(ComponentReader, ANulInALineIsShownAsTheReplacementCharacter) {
   EXPECT_FALSE(standIns);
 }
 
-// A batch of lines none of which holds a CR or LF of its own goes to the edit control as CR LF
-// text, which the screen's control takes without looking for lone line breaks; a batch with one
-// goes the way that makes them CR LF. The flag is the line's own, whatever its tag, and a batch
-// that needed the careful path does not make the next one take it.
-TEST(ComponentReader, EachBatchOfLinesTakesTheAppendPathItsLinesAllow) {
-  const std::string longLine(70000, 'x');  // more than one batch
-  const struct {
-    const char* what;
-    std::string lines;
-    int plain;  // appends of a line or of its line break on each path
-    int crLf;
-  } cases[] = {
-      {"ANSI lines", Bytes({0x06, 1, 'a', 0x06, 1, 'b'}), 0, 2},
-      {"a CR in an ANSI line", Bytes({0x06, 1, 'a', 0x06, 3, 'b', '\r', 'c'}), 2, 0},
-      {"an LF after a character beyond ASCII", Bytes({0x0C, 2, 0, 0, 0, 0xE9, '\n'}), 2, 0},
-      {"UTF-16 lines", Bytes({0x12, 1, 0, 0, 0, 0x37, 0x52, 0x12, 1, 0, 0, 0, 'a', 0}), 0, 2},
-      {"a CR in a UTF-16 line", Bytes({0x12, 2, 0, 0, 0, 'a', 0, '\r', 0}), 2, 0},
-      {"UTF-8 lines", Bytes({0x14, 1, 0, 0, 0, 'a', 0x14, 2, 0, 0, 0, 0xC3, 0xA9}), 0, 2},
-      {"an LF in a UTF-8 line", Bytes({0x14, 1, 0, 0, 0, 'a', 0x14, 1, 0, 0, 0, '\n'}), 2, 0},
-      {"a CR in the first batch only",
-       Bytes({0x0C, 0x71, 0x11, 0x01, 0x00}) + longLine + "\r" + Bytes({0x06, 1, 'b'}), 2, 2},
-  };
-  for (const auto& c : cases) {
-    EditorWindow window;
-    const int plain = window.control.PlainAppends();
-    const int crLf = window.control.CrLfAppends();
-    Read(MemoStream(Name("Lines.Strings") + Bytes({0x01}) + c.lines + Bytes({0x00})), *window.memo);
-    EXPECT_EQ(window.control.PlainAppends() - plain, c.plain) << c.what;
-    EXPECT_EQ(window.control.CrLfAppends() - crLf, c.crLf) << c.what;
-  }
-}
-
 // Lines of every tag and many lengths, some holding a lone CR or LF, so that over several hundred
 // kilobytes some value straddles the end of any read buffer and a long list is handed over in
 // several parts.

@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "child_action.h"
 #include "editor_fixture.h"
 #include "persistence/editor_state_file.h"
 #include "persistence/file_handle.h"
@@ -54,7 +57,7 @@ std::string ReadAt(const TFilePlace& place) {
   const int folder = place.folder.Get();
   const char* name = place.name.c_str();
   TFileHandle file(::openat(folder, name, O_RDONLY | O_CLOEXEC));
-  struct stat info {};
+  struct stat info = {};
   if (!file && ::fstatat(folder, name, &info, 0) == 0 && ::fchmodat(folder, name, 0400, 0) == 0) {
     file = TFileHandle(::openat(folder, name, O_RDONLY | O_CLOEXEC));
     ::fchmodat(folder, name, info.st_mode & 07777, 0);
@@ -72,7 +75,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> lines;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     const TFilePlace place = OpenPlaceOf(entry.path().string());
-    struct stat info {};
+    struct stat info = {};
     ::fstatat(place.folder.Get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
     std::string line = entry.path().lexically_relative(folder).string() + " ";
     if (S_ISLNK(info.st_mode)) {
@@ -116,52 +119,73 @@ TUser Nobody() {
   return UserWithoutRoot(why).value_or(TUser{::getuid(), ::getgid()});
 }
 
+// Runs the action on the state file at `path`; what it came to: the error's message, the text
+// read, or nothing.
+std::string Act(TAction action, const std::string& path) {
+  EditorWindow window;
+  try {
+    switch (action) {
+      case TAction::Read:
+        ReadEditorStateFile(path, *window.memo);
+        return "read " + window.memo->Text();
+      case TAction::Close:
+        BackUpEditorStateFile(path);
+        [[fallthrough]];
+      case TAction::Write:
+        WriteEditorStateFile(path, *window.memo);
+        break;
+      case TAction::BackUp:
+        BackUpEditorStateFile(path);
+        break;
+    }
+  } catch (const Exception& error) {
+    return error.Message();
+  }
+  return "";
+}
+
+// The same in a process of its own: the action's number and the path.
+const TChildActionName actAsAnotherUser("state-file-action", [](const std::vector<std::string>& a) {
+  return Act(static_cast<TAction>(std::stoi(a.at(0))), a.at(1));
+});
+
+// A write of a large editor that takes a while, to be killed part-way.
+const TChildActionName writeALargeEditor("write-a-large-editor",
+                                         [](const std::vector<std::string>& arguments) {
+                                           EditorWindow window;
+                                           window.memo->SetText(std::string(64 << 20, 'x'));
+                                           WriteEditorStateFile(arguments.at(0), *window.memo);
+                                           return std::string();
+                                         });
+
 class EditorStateFilePlacesTest : public ::testing::Test, public TStateFolder {
  public:
   void SetUp() override { oldMask_ = ::umask(022); }
   void TearDown() override { ::umask(oldMask_); }
 
-  // Runs the action on the state file, as the user without root when `withoutRoot`; what it
-  // came to: the error's message, the text read, or nothing.
+  // Runs the action on the state file, as the user without root when `withoutRoot`.
   std::string Run(TAction action, bool withoutRoot) {
-    auto act = [&]() -> std::string {
-      EditorWindow window;
-      try {
-        switch (action) {
-          case TAction::Read:
-            ReadEditorStateFile(path, *window.memo);
-            return "read " + window.memo->Text();
-          case TAction::Close:
-            BackUpEditorStateFile(path);
-            [[fallthrough]];
-          case TAction::Write:
-            WriteEditorStateFile(path, *window.memo);
-            break;
-          case TAction::BackUp:
-            BackUpEditorStateFile(path);
-            break;
-        }
-      } catch (const Exception& error) {
-        return error.Message();
-      }
-      return "";
-    };
-    if (!withoutRoot) return act();
+    if (!withoutRoot) return Act(action, path);
     std::string why;
-    std::optional<std::string> outcome = RunWithoutRoot(act, why);
-    return outcome ? *outcome : "skipped: " + why;
+    const std::optional<std::string> outcome =
+        RunWithoutRoot("state-file-action", {std::to_string(static_cast<int>(action)), path}, why);
+    EXPECT_TRUE(outcome) << why;
+    return outcome.value_or("");
   }
 
   // Another user's link: only root can give one away.
   bool MakeForeignLink(const std::string& target) {
     fs::create_symlink(target, path);
     const TUser nobody = Nobody();
+    whyNot = "only root can give a link to another user";
     return ::geteuid() == 0 && nobody.uid != 0 &&
            ::lchown(path.c_str(), nobody.uid, nobody.gid) == 0;
   }
 
   // Open handles a case keeps for the length of its action.
   std::vector<TFileHandle> held;
+  // Why the folder that a case needs cannot be had here, when it cannot.
+  std::string whyNot;
 
  private:
   mode_t oldMask_ = 0;
@@ -186,11 +210,12 @@ bool ForeignLinkToSecret(EditorStateFilePlacesTest& t) {
 struct TPlaceCase {
   const char* name;
   TAction action;
-  // Makes the folder as the case needs it; false when it cannot be had here (the case is
-  // skipped).
+  // Makes the folder as the case needs it; false, with the reason in the test's `whyNot`, when
+  // it cannot be had here (the case is skipped).
   std::function<bool(EditorStateFilePlacesTest&)> prepare;
   // The outcome, with the state file's full path for %s.
   std::string outcome;
+  // The folder's listing, with the folder's full path for %s.
   std::vector<std::string> after;
   bool withoutRoot = false;
 };
@@ -200,7 +225,7 @@ std::string Filled(std::string text, const std::string& path) {
   return text;
 }
 
-TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
+std::vector<TPlaceCase> PlaceCases() {
   const std::string longName(248, 'b');
   // Names as a write gives its temporary files, and one whose check code does not fit.
   const std::string stray = NewTemporaryName();
@@ -209,11 +234,11 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
   const std::string usersOwn = NewTemporaryName();
   std::string wrongCheck = NewTemporaryName();
   wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
-  const TPlaceCase cases[] = {
+  return {
       {"the strays of killed writes go; a running write's, earlier versions' and the user's "
        "own files stay",
        TAction::Write,
-       [&](EditorStateFilePlacesTest& t) {
+       [=](EditorStateFilePlacesTest& t) {
          WriteFile(t.folder / stray, EditorBytes().substr(0, 10), Mode0600);
          WriteFile(t.folder / emptyStray, "", Mode0600);
          WriteFile(t.folder / heldStray, EditorBytes().substr(0, 10), Mode0600);
@@ -232,7 +257,7 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
         "brambleby.dat.Ab12Cd 0644 \"mine too\""}},
       {"a name of 252 characters: the temporary name still fits",
        TAction::Write,
-       [&](EditorStateFilePlacesTest& t) {
+       [longName](EditorStateFilePlacesTest& t) {
          t.path = (t.folder / (longName + ".dat")).string();
          return true;
        },
@@ -253,8 +278,8 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
          return true;
        },
        "",
-       {"brambleby.dat -> " + (folder / "elsewhere" / "next").string(), "elsewhere folder",
-        "elsewhere/new.dat 0644 <editor>", "elsewhere/next -> new.dat"}},
+       {"brambleby.dat -> %s/elsewhere/next", "elsewhere folder", "elsewhere/new.dat 0644 <editor>",
+        "elsewhere/next -> new.dat"}},
       {"a link of another user's is not written through",
        TAction::Write,
        ForeignLinkToSecret,
@@ -336,6 +361,7 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
          fs::permissions(t.folder, fs::perms::all);
          WriteFile(t.path, "root's", Mode0644 | fs::perms::group_write);
          // The system then refuses the user a link to a file that is not theirs to write.
+         t.whyNot = "needs root, and the system refusing links to files not the user's own";
          return ::geteuid() == 0 && ReadAll("/proc/sys/fs/protected_hardlinks") == "1\n";
        },
        "",
@@ -354,39 +380,52 @@ TEST_F(EditorStateFilePlacesTest, EachPlaceAndKindOfFile) {
        "",
        {"brambleby.dat -> secret", "secret 0600 \"root's\""}},
   };
-  for (const TPlaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(folder);
-    fs::create_directory(folder);
-    path = (folder / "brambleby.dat").string();
-    held.clear();
-    if (!c.prepare(*this)) {
-      std::cout << "skipped here: " << c.name << "\n";
-      continue;
-    }
-    const std::string outcome = Run(c.action, c.withoutRoot);
-    if (outcome.starts_with("skipped: ")) {
-      std::cout << outcome << ": " << c.name << "\n";
-      continue;
-    }
-    EXPECT_EQ(outcome, Filled(c.outcome, path));
-    std::vector<std::string> after = c.after;
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(Listing(folder), after);
-  }
 }
+
+// The case as a failure names it.
+void PrintTo(const TPlaceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A test name of the case's words.
+std::string PlaceCaseName(const ::testing::TestParamInfo<TPlaceCase>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char c : std::string_view(info.param.name)) {
+    if (c == '\'') continue;
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return name;
+}
+
+class EditorStateFilePlaceTest : public EditorStateFilePlacesTest,
+                                 public ::testing::WithParamInterface<TPlaceCase> {};
+
+TEST_P(EditorStateFilePlaceTest, ComesToItsOutcome) {
+  const TPlaceCase& c = GetParam();
+  if (!c.prepare(*this)) GTEST_SKIP() << whyNot;
+  std::string why;
+  if (c.withoutRoot && !UserWithoutRoot(why)) GTEST_SKIP() << why;
+  EXPECT_EQ(Run(c.action, c.withoutRoot), Filled(c.outcome, path));
+  std::vector<std::string> after;
+  for (const std::string& line : c.after) after.push_back(Filled(line, folder.string()));
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(Listing(folder), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlaceAndKindOfFile, EditorStateFilePlaceTest,
+                         ::testing::ValuesIn(PlaceCases()), PlaceCaseName);
 
 // A copy killed while it writes leaves its temporary file; the next write, in any copy, removes
 // it, and the state file was the old one throughout.
 TEST_F(EditorStateFilePlacesTest, AWriteKilledPartWayLeavesAStrayThatTheNextWriteRemoves) {
   EXPECT_EQ(Run(TAction::Write, false), "");
-  const pid_t writer = ::fork();
-  if (writer == 0) {
-    EditorWindow window;
-    window.memo->SetText(std::string(64 << 20, 'x'));
-    WriteEditorStateFile(path, *window.memo);
-    ::_exit(0);
-  }
+  const pid_t writer = StartChildAction("write-a-large-editor", {path}, std::nullopt);
   // Killed once its temporary file has begun to fill.
   auto stray = [&] {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))

@@ -7,12 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "editor_fixture.h"
+#include "persistence/locked_file.h"
 #include "persistence/memory_stream.h"
 #include "persistence/resource_header.h"
 #include "persistence/stream_errors.h"
@@ -125,26 +124,29 @@ TEST_F(EditorStateFileTest, AFileThatAnotherCopyHoldsIsNotReplaced) {
 }
 
 // Another copy that writes the file at the same moment: a read or a write waits a little for it.
+// The other copy lets go while it is waited for.
 TEST_F(EditorStateFileTest, AFileThatAnotherCopyLetsGoOfSoonIsReadAndReplaced) {
   WriteEditorStateFile(path, *window.memo);
   const std::string written = ReadAll(path);
-  const auto holdForAMoment = [this] {
-    int writer = ::open(path.c_str(), O_RDWR);
+  int writer = -1;
+  int waits = 0;
+  const TLockWaitInstead letGo([&] {
+    ++waits;
+    ::close(writer);
+  });
+  const auto hold = [&] {
+    writer = ::open(path.c_str(), O_RDWR);
     EXPECT_EQ(::flock(writer, LOCK_EX), 0);
-    return std::thread([writer] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      ::close(writer);
-    });
   };
-  std::thread other = holdForAMoment();
+  hold();
   EditorWindow next;
   EXPECT_NO_THROW(ReadEditorStateFile(path, *next.memo));
-  other.join();
+  EXPECT_EQ(waits, 1);
 
   window.memo->Lines().Add("more");
-  other = holdForAMoment();
+  hold();
   EXPECT_NO_THROW(WriteEditorStateFile(path, *window.memo));
-  other.join();
+  EXPECT_EQ(waits, 2);
   EXPECT_NE(ReadAll(path), written);
 }
 
@@ -299,8 +301,9 @@ TEST_F(EditorStateFileTest, BackUpWaitsForAnotherCopysWriteAndKeepsOnlyTheFileTh
     WriteAll(path + ".bak", "older copy");
     const int writer = ::open(path.c_str(), O_RDWR);
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-    std::thread other([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool waited = false;
+    const TLockWaitInstead otherCopysWrite([&] {
+      waited = true;
       if (c.replaced) {
         WriteAll(path + ".new", "the other copy's");
         fs::rename(path + ".new", path);
@@ -308,7 +311,7 @@ TEST_F(EditorStateFileTest, BackUpWaitsForAnotherCopysWriteAndKeepsOnlyTheFileTh
       ::close(writer);
     });
     EXPECT_NO_THROW(BackUpEditorStateFile(path));
-    other.join();
+    EXPECT_TRUE(waited);
     EXPECT_EQ(ReadAll(path + ".bak"), c.kept);
   }
 }

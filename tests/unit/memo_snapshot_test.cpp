@@ -16,13 +16,14 @@ struct TCase {
   std::function<void(EditorWindow&)> setUp;
 };
 
+void AddTheTemplate(EditorWindow& w) {
+  for (std::string_view line : DefaultPageTemplate) w.memo->Lines().Add(line);
+}
+
 std::vector<TCase> Cases() {
   std::vector<TCase> cases = {
       {"the editor as the window builds it", [](EditorWindow&) {}},
-      {"the template",
-       [](EditorWindow& w) {
-         w.SetLines({DefaultPageTemplate[0], DefaultPageTemplate[1]});
-       }},
+      {"the template", AddTheTemplate},
       {"text typed without a final line break, outside ASCII",
        [](EditorWindow& w) { w.memo->SetText("刷新\r\ncafé\r\n\r\nno break"); }},
       {"no text", [](EditorWindow& w) { w.memo->SetText(""); }},

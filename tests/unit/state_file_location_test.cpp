@@ -5,11 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "child_action.h"
 #include "environment_variable.h"
 #include "persistence/stream_errors.h"
 #include "state_folder.h"
-#include "user_without_root.h"
 
 namespace {
 
@@ -38,18 +39,20 @@ TEST_F(StateFileLocationTest, ACopyInAFolderTheUserMayWriteKeepsItsStateBesideIt
   EXPECT_TRUE(fs::is_empty(stateHome));
 }
 
-// What the user without root sees: the path, whether its folder is there after the start's
-// choice, and its mode once the first write has made it.
-std::string PathAndFolderMode(const fs::path& executable, const fs::path& stateHome) {
-  ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
-  const std::string path = StateFilePathFor(executable.string());
+// What the user without root sees, for the executable and the state home that the arguments name:
+// the path, whether its folder is there after the start's choice, and its mode once the first
+// write has made it.
+std::string PathAndFolderMode(const std::vector<std::string>& arguments) {
+  ::setenv("XDG_STATE_HOME", arguments.at(1).c_str(), 1);
+  const std::string path = StateFilePathFor(arguments.at(0));
   const fs::path folder = fs::path(path).parent_path();
   if (fs::exists(folder)) return path + " (made at the start)";
   MakeStateFileFolder(path);
-  struct stat info {};
+  struct stat info = {};
   if (::stat(folder.c_str(), &info) != 0) return path + " (no folder)";
   return path + " " + std::to_string(info.st_mode & 0777);
 }
+const TChildActionName pathAndFolderMode("path-and-folder-mode", PathAndFolderMode);
 
 TEST_F(StateFileLocationTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder) {
   // Root could write it whatever the bits say; the user without root cannot.
@@ -62,11 +65,12 @@ TEST_F(StateFileLocationTest, AnInstalledCopyKeepsItsStateInTheUsersStateFolder)
       {"brambleby", "brambleby/brambleby.dat"},
       {"editor.beta.bin", "editor.beta/editor.beta.dat"},
   };
+  std::string why;
+  if (!UserWithoutRoot(why)) GTEST_SKIP() << why;
   for (const auto& c : cases) {
-    std::string why;
-    const auto seen =
-        RunWithoutRoot([&] { return PathAndFolderMode(bin / c.executable, stateHome); }, why);
-    if (!seen) GTEST_SKIP() << why;
+    const auto seen = RunWithoutRoot("path-and-folder-mode",
+                                     {(bin / c.executable).string(), stateHome.string()}, why);
+    ASSERT_TRUE(seen) << why;
     EXPECT_EQ(*seen, (stateHome / c.expected).string() + " " + std::to_string(0700));
   }
 }

@@ -45,7 +45,7 @@ TEST(CreateUserStateFolder, MakesTheMissingFoldersForTheUserAlone) {
   TStateFolder state;
   const std::string folder = (state.folder / "state" / "brambleby").string();
   ASSERT_EQ(CreateUserStateFolder(folder), 0);
-  struct stat info {};
+  struct stat info = {};
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
+#include "preview/script_dialog_view.h"
 #include "tests/window/main_window_fixture.h"
-#include "widgets/script_dialog_view.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ class ClipboardTest : public MainWindowTest {
     Form().Memo1->SetText(CrLfText);
   }
 
-  // Selects the characters from `start` to `end` of the editor's text.
+  // Selects the characters from `start` to `end` of the editor's buffer, whose line breaks are LF.
   void Select(int start, int end) {
     auto buffer = Editor().get_buffer();
     buffer->select_range(buffer->get_iter_at_offset(start), buffer->get_iter_at_offset(end));
@@ -54,7 +54,7 @@ class ClipboardKeyTest : public ClipboardTest,
 
 TEST_P(ClipboardKeyTest, PutsLfLineBreaksOnTheClipboardAndTheEditorKeepsCrLf) {
   const TClipboardKey& key = GetParam();
-  Select(0, 10);  // "<p>", CR LF, "one", CR LF
+  Select(0, 8);  // "<p>", a line break, "one", a line break
   PressKey(key.keys.back(), {key.keys.begin(), key.keys.end() - 1});
   EXPECT_EQ(ClipboardText(), "<p>\none\n");
   EXPECT_EQ(Form().Memo1->Text(), key.cuts ? "</p>\r\n" : CrLfText);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ClipboardKeyTest,
                          [](const auto& param) { return param.param.name; });
 
 TEST_F(ClipboardTest, APasteBackBringsCrLfAgain) {
-  Select(0, 10);
+  Select(0, 8);
   PressKey(XK_x, {XK_Control_L});
   ASSERT_EQ(ClipboardText(), "<p>\none\n");
   PressKey(XK_v, {XK_Control_L});
@@ -78,9 +78,9 @@ TEST_F(ClipboardTest, APasteBackBringsCrLfAgain) {
 }
 
 TEST_F(ClipboardTest, TheSelectionIsTheMiddleClicksTextWithLfLineBreaks) {
-  Select(0, 10);
+  Select(0, 8);
   EXPECT_EQ(PrimaryText(), "<p>\none\n");
-  Select(5, 10);
+  Select(4, 8);
   EXPECT_EQ(PrimaryText(), "one\n");
   EXPECT_EQ(Form().Memo1->Text(), CrLfText);
 }

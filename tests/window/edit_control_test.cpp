@@ -142,8 +142,9 @@ TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {
 }
 
 TEST_F(EditControlTest, ArrowsOnALongLineMoveByGraphemesAndOverWholeLineBreaks) {
-  // Line 1 starts at offset 3, after "x" and its CR LF; an e with a combining accent stands at
-  // 2003 and 2004. The lines run on, unwrapped, as they do in the window.
+  // Line 1 starts at offset 2 of the buffer, after "x" and its line break (LF there); an e with a
+  // combining accent stands at 2002 and 2003. The lines run on, unwrapped, as they do in the
+  // window.
   memo.SetScrollBars(ssBoth);
   control.SetText("x\r\n" + std::string(2000, 'a') + "e\xCC\x81" + "b\r\ny");
   auto buffer = control.View().get_buffer();
@@ -154,11 +155,11 @@ TEST_F(EditControlTest, ArrowsOnALongLineMoveByGraphemesAndOverWholeLineBreaks) 
     return std::pair(buffer->get_insert()->get_iter().get_offset(),
                      buffer->get_selection_bound()->get_iter().get_offset());
   };
-  EXPECT_EQ(move(3, -1).first, 1);  // before the CR, never between the CR and the LF
-  EXPECT_EQ(move(2003, 1).first, 2005);
-  EXPECT_EQ(move(2005, -1).first, 2003);
-  EXPECT_EQ(move(2006, 1).first, 2008);  // from the line's end over its CR LF
-  EXPECT_EQ(move(3, 2, true), std::pair(5, 3));
+  EXPECT_EQ(move(2, -1).first, 1);  // before the line break
+  EXPECT_EQ(move(2002, 1).first, 2004);
+  EXPECT_EQ(move(2004, -1).first, 2002);
+  EXPECT_EQ(move(2005, 1).first, 2006);  // from the line's end over its line break
+  EXPECT_EQ(move(2, 2, true), std::pair(4, 2));
   // Without Shift a selection collapses to its end on the side of the movement.
-  EXPECT_EQ(move(-1, -1), std::pair(3, 3));
+  EXPECT_EQ(move(-1, -1), std::pair(2, 2));
 }

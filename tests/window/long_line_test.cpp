@@ -1,5 +1,6 @@
 #include <gtkmm/textview.h>
 
+#include <functional>
 #include <memory>
 
 #include "components/memo.h"
@@ -129,11 +130,74 @@ TEST_F(LongLineTest, ASelectionIsCopiedAndCutWithoutTheSoftBreaks) {
     IterateUntil([&] { return done; });
     return std::string(read ? read.get() : "");
   };
-  GtkTextIter start = At(3), end = At(gtk_text_buffer_get_char_count(Buffer()) - 3);
+  // The long line alone: "x" and a line break before it, a line break and "y" after it.
+  GtkTextIter start = At(2), end = At(gtk_text_buffer_get_char_count(Buffer()) - 2);
   gtk_text_buffer_select_range(Buffer(), &start, &end);
   g_signal_emit_by_name(View(), "copy-clipboard");
   EXPECT_EQ(clipboard(), line);
   g_signal_emit_by_name(View(), "cut-clipboard");
   EXPECT_EQ(clipboard(), line);
   EXPECT_EQ(control.Text(), "x\r\n\r\ny");
+}
+
+// A line break typed beside a soft break, or the characters between one and a line break taken
+// away, would leave a soft break that cuts nothing: a CR before an LF, which GTK takes as one line
+// break with it, so that the lines counted and the lines shown would part.
+TEST_F(LongLineTest, ASoftBreakBesideALineBreakGoes) {
+  auto firstSoftBreak = [&] {
+    GtkTextIter at = At(2);
+    while (!IsSoftBreakAt(at)) gtk_text_iter_forward_char(&at);
+    return gtk_text_iter_get_offset(&at);
+  };
+  auto lastSoftBreakOfLine = [&] {
+    auto [start, end] = EditorLineBounds(Buffer(), 1, false);
+    while (!IsSoftBreakAt(end)) gtk_text_iter_backward_char(&end);
+    return gtk_text_iter_get_offset(&end);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int lines;
+  } cases[] = {
+      {"Enter after a soft break",
+       [&] {
+         PlaceCursor(firstSoftBreak() + 1);
+         Type("\n");
+       },
+       4},
+      {"Enter before a soft break",
+       [&] {
+         PlaceCursor(firstSoftBreak());
+         Type("\n");
+       },
+       4},
+      {"the last piece of a line taken away",
+       [&] {
+         GtkTextIter from = At(lastSoftBreakOfLine() + 1);
+         GtkTextIter to = EditorLineBounds(Buffer(), 1, false).second;
+         gtk_text_buffer_delete_interactive(Buffer(), &from, &to, TRUE);
+       },
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    control.SetText(text());
+    c.change();
+    const std::string screen = [&] {
+      GtkTextIter start, end;
+      gtk_text_buffer_get_bounds(Buffer(), &start, &end);
+      std::unique_ptr<char, decltype(&g_free)> all(
+          gtk_text_buffer_get_text(Buffer(), &start, &end, TRUE), g_free);
+      return std::string(all.get());
+    }();
+    for (const char* stray : {"\r\n", "\n\r", "\r\r"})
+      EXPECT_EQ(screen.find(stray), std::string::npos);
+    EXPECT_EQ(control.LineCount(), c.lines);
+    std::string lines;
+    for (int i = 0; i < control.LineCount(); ++i) lines += (i > 0 ? "\r\n" : "") + control.Line(i);
+    EXPECT_EQ(lines, control.Text());
+    EXPECT_TRUE(PiecesWithinBounds());
+    gtk_text_buffer_undo(Buffer());
+    EXPECT_EQ(control.Text(), text());
+  }
 }

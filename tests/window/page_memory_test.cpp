@@ -1,8 +1,8 @@
 #include <gtkmm/window.h>
 
+#include "preview/web_browser.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/page_scripts.h"
-#include "widgets/web_browser.h"
 
 namespace {
 

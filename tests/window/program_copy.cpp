@@ -22,6 +22,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/unit/spawn.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -191,44 +193,50 @@ bool TProgramCopy::Install(std::string& why) {
 
 void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDisplay,
                           const TEnvironment& environment) {
-  const std::string program = deep_.empty() ? program_.string() : "./brambleby";
-  const std::string output = (folder_ / "stdout.txt").string();
-  const std::string errors = (folder_ / "stderr.txt").string();
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-    dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
-    if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    if (user_) {
-      // The web view keeps its caches and data under the home folder.
-      setenv("HOME", stateHome_.c_str(), 1);
-      if (!BecomeUser(*user_)) _exit(126);
-    }
-    if (!withDisplay) {
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-    }
-    if (!deep_.empty()) fchdir(OpenProgramFolder().Get());
-    execv(program.c_str(), argv.data());
-    _exit(127);
+  TSpawn spawn;
+  // An installed copy runs as its user from the start: setpriv becomes that user and then runs
+  // the program in its own place, under the same pid.
+  if (user_ && user_->uid != geteuid()) {
+    spawn.arguments = {"setpriv", "--reuid=" + std::to_string(user_->uid),
+                       "--regid=" + std::to_string(user_->gid), "--clear-groups", "--"};
   }
+  spawn.arguments.push_back(deep_.empty() ? program_.string() : "./brambleby");
+  spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
+  spawn.environment = {{"GDK_BACKEND", "x11"}, {"XDG_STATE_HOME", stateHome_.string()}};
+  if (!display_.empty()) spawn.environment.emplace_back("DISPLAY", display_);
+  for (const auto& [name, value] : environment) spawn.environment.emplace_back(name, value);
+  // The web view keeps its caches and data under the home folder.
+  if (user_) spawn.environment.emplace_back("HOME", stateHome_.string());
+  if (!withDisplay) {
+    spawn.environment.emplace_back("DISPLAY", std::nullopt);
+    spawn.environment.emplace_back("WAYLAND_DISPLAY", std::nullopt);
+  }
+  const TFileHandle output(
+      open((folder_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  const TFileHandle errors(
+      open((folder_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  spawn.output = output.Get();
+  spawn.errorOutput = errors.Get();
+  const TFileHandle folder = deep_.empty() ? TFileHandle() : OpenProgramFolder();
+  spawn.folder = folder.Get();
+  pid_ = Spawn(spawn);
 }
 
 bool TProgramCopy::Start(const std::string& display, const TEnvironment& environment) {
   display_ = display;
   Launch({}, true, environment);
+  window_ = 0;
+  return WaitForWindow();
+}
+
+bool TProgramCopy::WaitForWindow() {
   TXDisplay x(display_);
   if (!x.display) return false;
+  const unsigned long before = window_;
   const auto end = std::chrono::steady_clock::now() + Deadline;
   while (std::chrono::steady_clock::now() < end) {
     window_ = FindWindow(x.display, pid_, false);
-    if (window_) return true;
+    if (window_ && window_ != before) return true;
     // A copy that could not start does not keep the test waiting.
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
@@ -237,6 +245,21 @@ bool TProgramCopy::Start(const std::string& display, const TEnvironment& environ
     std::this_thread::sleep_for(10ms);
   }
   return false;
+}
+
+bool TProgramCopy::LiesAbove(const TProgramCopy& other) const {
+  TXDisplay x(display_);
+  ::Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(x.display, DefaultRootWindow(x.display), &root, &parent, &children, &count))
+    return false;
+  // Bottom first.
+  ::Window* const end = children + count;
+  ::Window* const mine = std::find(children, end, static_cast<::Window>(window_));
+  const bool above =
+      mine != end && std::find(children, mine, static_cast<::Window>(other.window_)) != mine;
+  if (children) XFree(children);
+  return above;
 }
 
 bool TProgramCopy::WaitForBox() const {

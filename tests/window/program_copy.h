@@ -60,6 +60,11 @@ class TProgramCopy {
   // Starts the copy on `display` (none: the test's) with `environment` added to its own, and
   // waits until its main window, or a box shown before it, shows; false if none ever does.
   bool Start(const std::string& display = "", const TEnvironment& environment = {});
+  // Waits until a main window, or a box shown before it, shows other than the one found before:
+  // the main window once the box at start has had its answer. False if none does.
+  bool WaitForWindow();
+  // Whether its main window lies above that of `other` on the screen.
+  bool LiesAbove(const TProgramCopy& other) const;
   pid_t Pid() const { return pid_; }
   // The main window's caption.
   std::string Caption() const;

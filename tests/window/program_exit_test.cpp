@@ -36,7 +36,7 @@ struct TFileStamp {
 };
 
 std::optional<TFileStamp> Stamp(const fs::path& path) {
-  struct stat info {};
+  struct stat info = {};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
   return TFileStamp{info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
@@ -71,7 +71,8 @@ TEST(ProgramExitTest, TypedTextReachesTheFileWhileTheProgramRunsAndOutlivesAKill
   std::this_thread::sleep_for(LongerThanTheDelay);
   EXPECT_EQ(Stamp(program.StateFile()), written) << "written again while nothing changed";
   EXPECT_EQ(program.ProgramFolderEntries(),
-            (std::vector<std::string>{"brambleby", "brambleby.dat", "stderr.txt", "stdout.txt"}));
+            (std::vector<std::string>{".brambleby.dat.lock", "brambleby", "brambleby.dat",
+                                      "stderr.txt", "stdout.txt"}));
 
   program.Signal(SIGKILL);
   EXPECT_EQ(program.WaitForExit(), std::nullopt);

@@ -211,7 +211,7 @@ TEST_F(StateFileWindowTest, ANulInAStoredLineIsShownAsTheReplacementCharacterAnd
   Start();
   EXPECT_TRUE(boxesAtStart.empty());
   EXPECT_EQ(Form().Window().get_title(), "Brambleby");
-  EXPECT_EQ(std::string(Editor().get_buffer()->get_text().raw()), "al\uFFFDrt\r\nok\r\n");
+  EXPECT_EQ(std::string(Editor().get_buffer()->get_text().raw()), "al\uFFFDrt\nok\n");
   ASSERT_TRUE(Close());
   EXPECT_EQ(ReadAll(path + ".bak"), file);
   const std::string written = EditorStream(

@@ -1,6 +1,8 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "components/memo.h"
@@ -57,6 +59,33 @@ TEST_F(TextCopyTest, FollowsEveryChangeOfTheBuffer) {
     c.change();
     EXPECT_EQ(control.TextSnapshot().ToString(), control.Text());
   }
+}
+
+// The copy taken a slice at a time is the text as it stands when it ends, whatever changed in
+// between, before or beyond the part copied so far.
+TEST_F(TextCopyTest, TakenWhileIdleIsTheTextAtItsEnd) {
+  std::string text;
+  for (int i = 0; text.size() < 2000000; ++i) text += "line " + std::to_string(i) + " 刷新\r\n";
+  control.SetText(text);
+  auto buffer = control.View().get_buffer();
+  std::optional<TTextSnapshot> copied;
+  auto copy = control.TextSnapshotWhenIdle([&](TTextSnapshot snapshot) { copied = snapshot; });
+  const std::function<void()> changes[] = {
+      [&] { buffer->insert(buffer->begin(), "first\n"); },
+      [&] { buffer->insert(buffer->end(), "last"); },
+      [&] { buffer->erase(buffer->get_iter_at_offset(10), buffer->get_iter_at_offset(20)); },
+      [&] {
+        const int middle = buffer->get_char_count() / 2;
+        buffer->insert(buffer->get_iter_at_offset(middle), "middle\n");
+      },
+  };
+  for (std::size_t i = 0; copy->Copying(); ++i) {
+    g_main_context_iteration(nullptr, FALSE);
+    if (copy->Copying() && i < std::size(changes)) changes[i]();
+  }
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->ToString(), control.Text());
+  EXPECT_NE(control.Text(), text);
 }
 
 TEST_F(MainWindowTest, TheTextCopyFollowsTyping) {

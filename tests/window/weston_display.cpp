@@ -1,12 +1,11 @@
 #include "tests/window/weston_display.h"
 
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/unit/spawn.h"
 
 namespace {
 
@@ -47,21 +48,17 @@ TWestonServer StartWeston() {
   // Wayland wants the runtime folder to be the user's alone; mkdtemp makes it so.
   std::string runtime = std::filesystem::temp_directory_path() / "brambleby-weston-XXXXXX";
   if (!mkdtemp(runtime.data())) throw std::runtime_error("no runtime folder for weston");
-  const pid_t compositor = fork();
-  if (compositor == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    const std::string log = "--log=" + runtime + "/weston.log";
-    execlp("weston", "weston", "--backend=headless-backend.so", "--socket", SocketName,
-           "--width=1280", "--height=1024", "--idle-time=0", "--no-config", log.c_str(),
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (compositor < 0) throw std::runtime_error("weston did not start");
+  TSpawn spawn;
+  spawn.arguments = EndingWithTheTests(
+      {"weston", "--backend=headless-backend.so", "--socket", SocketName, "--width=1280",
+       "--height=1024", "--idle-time=0", "--no-config", "--log=" + runtime + "/weston.log"});
+  spawn.environment = {{"XDG_RUNTIME_DIR", runtime}};
+  const pid_t compositor = Spawn(spawn);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!Accepts(runtime + "/" + SocketName)) {
-    if (std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("weston did not start");
+    if (std::chrono::steady_clock::now() > deadline ||
+        waitpid(compositor, nullptr, WNOHANG) == compositor)
+      throw std::runtime_error("weston did not start; its log is in " + runtime);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (RuntimeFolders().empty()) std::atexit(RemoveRuntimeFolders);

@@ -1,18 +1,19 @@
 #include "tests/window/x_input.h"
 
 #include <X11/extensions/XTest.h>
-#include <gdk/x11/gdkx.h>
 
 #include <utility>
+
+#include "widgets/x11_handles.h"
 
 namespace {
 
 Display* XDisplayOf(Gtk::Widget& widget) {
-  return gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(widget.get_display()->gobj()));
+  return ::XDisplayOf(widget.get_display()->gobj());
 }
 
 ::Window XWindowOf(Gtk::Widget& widget) {
-  return gdk_x11_surface_get_xid(widget.get_native()->get_surface()->gobj());
+  return ::XWindowOf(widget.get_native()->get_surface()->gobj());
 }
 
 // The point (x, y) of `widget` on the screen.

@@ -1,7 +1,9 @@
-#include "widgets/web_browser.h"
+#include "preview/web_browser.h"
 
 #include <algorithm>
 #include <optional>
+
+#include "preview/page_downloads.h"
 
 namespace {
 
@@ -10,10 +12,17 @@ namespace {
 class TWebViewHolder : public Gtk::Widget {
  public:
   explicit TWebViewHolder(unsigned pageMemoryLimit)
-      : view_(NewPreviewWebView(pageMemoryLimit)),
-        bar_(view_, pageMemoryLimit,
-             [this](bool shown) { gtk_widget_set_child_visible(GTK_WIDGET(view_), shown); }),
+      : view_(NewPreviewWebView()),
+        supervisor_(view_, pageMemoryLimit),
+        bar_(supervisor_),
         dialog_(view_) {
+    // While no process stands behind the page its last picture is not shown, so that it does not
+    // pass for a live one; it comes back once the next page stands.
+    supervisor_.OnChange = [this](TPageState state) {
+      bar_.Show(state);
+      gtk_widget_set_child_visible(GTK_WIDGET(view_), PageStands(state));
+    };
+    TPageDownloads::Of(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_default_charset(settings, "UTF-8");
     webkit_settings_set_enable_developer_extras(settings, TRUE);
@@ -67,6 +76,7 @@ class TWebViewHolder : public Gtk::Widget {
   }
 
   WebKitWebView* view_;
+  TPageSupervisor supervisor_;
   TPageProcessBar bar_;
   TScriptDialogView dialog_;
 };

@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "widgets/page_process_bar.h"
-#include "widgets/preview_web_view.h"
-#include "widgets/script_dialog_view.h"
+#include "preview/page_memory_watch.h"
+#include "preview/page_process_bar.h"
+#include "preview/preview_web_view.h"
+#include "preview/script_dialog_view.h"
 #include "widgets/widget_control.h"
 
-// The preview: a WebKit web view, with a bar over it for a page process that does not answer or
-// has ended, and the page's JavaScript dialogs drawn over it. Text that declares no charset is read
+// The preview: a WebKit web view, whose page's process its supervisor watches, with a bar over it
+// for a process that does not answer or has ended, and the page's JavaScript dialogs drawn over
+// it; the page's downloads ask where they go. Text that declares no charset is read
 // as UTF-8, and the view's own context menu offers the web inspector. The page's process ends with
 // the view.
 class TWebBrowser : public TWidgetControl {

@@ -1,4 +1,4 @@
-#include "widgets/script_dialog_view.h"
+#include "preview/script_dialog_view.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/eventcontrollerkey.h>

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A D-Bus session bus of the test's own (dbus-daemon) for the copies of the program that it
+// starts, so that they find each other there and nowhere else; it ends with the object, or with
+// the test's process at the latest.
+class TSessionBus {
+ public:
+  TSessionBus();
+  ~TSessionBus();
+  TSessionBus(const TSessionBus&) = delete;
+  TSessionBus& operator=(const TSessionBus&) = delete;
+
+  // For DBUS_SESSION_BUS_ADDRESS.
+  const std::string& Address() const { return address_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string address_;
+};
