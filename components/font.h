@@ -73,7 +73,9 @@ class TFont : public TNotifyingPersistent {
   int height_;
   TColor color_;
   TFontStyles style_;
-  TFontPitch pitch_;
+  // Given its row's declared default by the constructor.
+  TFontPitch pitch_{};
   TFontCharset charset_;
-  int orientation_;
+  // Given its row's declared default by the constructor.
+  int orientation_{};
 };
