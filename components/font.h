@@ -73,9 +73,8 @@ class TFont : public TNotifyingPersistent {
   int height_;
   TColor color_;
   TFontStyles style_;
-  // Given its row's declared default by the constructor.
-  TFontPitch pitch_{};
   TFontCharset charset_;
-  // Given its row's declared default by the constructor.
+  // Given their rows' declared defaults by the constructor.
+  TFontPitch pitch_{};
   int orientation_{};
 };
