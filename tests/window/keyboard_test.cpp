@@ -27,15 +27,19 @@ class KeyboardTest : public MainWindowTest {
 
 }  // namespace
 
+// Each move waits for its end: on a busy machine the page may hand a key back later than usual.
 TEST_F(KeyboardTest, TabAndShiftTabMoveBetweenTheEditorAndThePreviewBothWays) {
+  const auto previewFocused = [this] { return PreviewHasFocus(); };
+  const auto editorFocused = [this] { return Editor().has_focus(); };
   Press(XK_Tab);
-  EXPECT_TRUE(PreviewHasFocus());
+  EXPECT_TRUE(IterateUntil(previewFocused));
   Press(XK_Tab);
-  EXPECT_TRUE(Editor().has_focus()) << G_OBJECT_TYPE_NAME(Form().Window().get_focus()->gobj());
+  EXPECT_TRUE(IterateUntil(editorFocused))
+      << G_OBJECT_TYPE_NAME(Form().Window().get_focus()->gobj());
   Press(XK_Tab, {XK_Shift_L});
-  EXPECT_TRUE(PreviewHasFocus());
+  EXPECT_TRUE(IterateUntil(previewFocused));
   Press(XK_Tab, {XK_Shift_L});
-  EXPECT_TRUE(Editor().has_focus());
+  EXPECT_TRUE(IterateUntil(editorFocused));
   EXPECT_EQ(Form().Memo1->Text().find('\t'), std::string::npos);
 }
 
