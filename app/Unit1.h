@@ -12,12 +12,12 @@
 #include "components/popup_menu.h"
 #include "persistence/editor_state_file.h"
 #include "preview/web_browser.h"
+#include "widgets/editor/gtk_edit_control.h"
+#include "widgets/editor/write_failure_bar.h"
 #include "widgets/form_window.h"
-#include "widgets/gtk_edit_control.h"
 #include "widgets/panel.h"
 #include "widgets/popup_menu_view.h"
 #include "widgets/splitter.h"
-#include "widgets/write_failure_bar.h"
 
 // The main window: the editor on the left, the splitter at its right edge, the preview panel
 // taking the rest. It owns its six components.

@@ -9,7 +9,7 @@
 #include "components/memo_snapshot.h"
 #include "persistence/editor_state_file.h"
 #include "persistence/state_file_location.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "components/text_snapshot.h"
 #include "persistence/write_schedule.h"
-#include "widgets/idle_buffer_copy.h"
+#include "widgets/editor/idle_buffer_copy.h"
 
 class TGtkEditControl;
 class TMemo;

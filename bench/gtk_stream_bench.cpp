@@ -5,7 +5,7 @@
 
 #include "bench/stream_figures.h"
 #include "tests/window/xvfb_display.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 namespace {
 

@@ -41,6 +41,7 @@ const TPropertyTable& TPersistent::PublishedProperties() const {
 }
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  ComponentProperties.SetDefaults(*this);
   if (owner_) owner_->components_.push_back(this);
 }
 

@@ -71,7 +71,8 @@ class TComponent : public TPersistent {
 
   TComponent* owner_;
   std::string name_;
-  int tag_ = 0;
+  // Each published setting with a declared default is given it by the constructor, from its row.
+  int tag_{};
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
   bool loading_ = false;

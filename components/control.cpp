@@ -140,6 +140,7 @@ TAnchors AnchorsOf(TAlign align) {
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
+  ControlProperties.SetDefaults(*this);
   font_.OnChange = [this] {
     if (followingParent_) return;
     parentFont_ = false;

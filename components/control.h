@@ -209,9 +209,13 @@ class TControl : public TComponent {
   int explicitTop_ = 0;
   int explicitWidth_ = 0;
   int explicitHeight_ = 0;
+  // The settings that the control publishes with a declared default (AlignWithMargins, Cursor,
+  // HelpType, HelpContext, ParentCustomHint) are given it by the constructor, from their rows. The
+  // others start at the values of a control that does not publish them (a form); a class that
+  // publishes one gives it its row's default in its own constructor.
   TAlign align_ = alNone;
   TAnchors anchors_{akLeft, akTop};
-  bool alignWithMargins_ = false;
+  bool alignWithMargins_{};
   TMargins margins_;
   TSizeConstraints constraints_;
   bool visible_ = true;
@@ -231,15 +235,15 @@ class TControl : public TComponent {
   bool parentCtl3D_ = true;
   bool doubleBuffered_ = false;
   bool parentDoubleBuffered_ = true;
-  bool parentCustomHint_ = true;
+  bool parentCustomHint_{};
   std::string hint_;
-  TCursor cursor_ = crDefault;
+  TCursor cursor_{};
   TCursor dragCursor_ = crDrag;
   TDragKind dragKind_ = dkDrag;
   TDragMode dragMode_ = dmManual;
-  THelpType helpType_ = htContext;
+  THelpType helpType_{};
   std::string helpKeyword_;
-  int helpContext_ = 0;
+  int helpContext_{};
   int tabOrder_ = -1;
   bool isControl_ = false;
 };

@@ -53,14 +53,11 @@ const TPropertyTable FontProperties{FontRows};
 
 }  // namespace
 
-// The font of the window's form description, which a control with ParentFont shows.
-TFont::TFont()
-    : name_("Tahoma"),
-      height_(-11),
-      color_(clWindowText),
-      pitch_(fpDefault),
-      charset_(DEFAULT_CHARSET),
-      orientation_(0) {}
+// The font of the window's form description, which a control with ParentFont shows. Its rows
+// without a declared default are always written, so only these values state them.
+TFont::TFont() : name_("Tahoma"), height_(-11), color_(clWindowText), charset_(DEFAULT_CHARSET) {
+  FontProperties.SetDefaults(*this);
+}
 
 int TFont::Size() const {
   return -MulDiv(height_, 72, Screen().PixelsPerInch());

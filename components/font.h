@@ -73,7 +73,8 @@ class TFont : public TNotifyingPersistent {
   int height_;
   TColor color_;
   TFontStyles style_;
-  TFontPitch pitch_;
   TFontCharset charset_;
-  int orientation_;
+  // Given their rows' declared defaults by the constructor.
+  TFontPitch pitch_{};
+  int orientation_{};
 };

@@ -13,6 +13,10 @@ const TPropertyTable MarginsProperties{MarginsRows};
 
 }  // namespace
 
+TMargins::TMargins() {
+  MarginsProperties.SetDefaults(*this);
+}
+
 const TPropertyTable& TMargins::PublishedProperties() const {
   return MarginsProperties;
 }

@@ -5,6 +5,8 @@
 // The space a control keeps around itself when it is aligned with margins.
 class TMargins : public TNotifyingPersistent {
  public:
+  TMargins();
+
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Right() const { return right_; }
@@ -17,8 +19,9 @@ class TMargins : public TNotifyingPersistent {
   const TPropertyTable& PublishedProperties() const override;
 
  private:
-  int left_ = 3;
-  int top_ = 3;
-  int right_ = 3;
-  int bottom_ = 3;
+  // Given their rows' declared defaults by the constructor.
+  int left_{};
+  int top_{};
+  int right_{};
+  int bottom_{};
 };

@@ -46,7 +46,7 @@ class TMemoLines : public TStrings {
 
 TMemo::TMemo(TComponent* owner, TEditControl& control)
     : TControl(owner), control_(control), lines_(std::make_unique<TMemoLines>(control)) {
-  SetParentColor(false);
+  TMemo::PublishedProperties().SetDefaults(*this);
   constructed_ = true;
 }
 

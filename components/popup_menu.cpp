@@ -35,6 +35,10 @@ const TPropertyTable MenuItemProperties{MenuItemRows, &ComponentProperties};
 
 }  // namespace
 
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {
+  MenuItemProperties.SetDefaults(*this);
+}
+
 const TPropertyTable& TMenuItem::PublishedProperties() const {
   return MenuItemProperties;
 }

@@ -31,7 +31,7 @@ class TPopupMenu : public TComponent {
 // bits, so F5 alone is 116.
 class TMenuItem : public TComponent {
  public:
-  explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
+  explicit TMenuItem(TComponent* owner);
 
   const char* ClassName() const override { return "TMenuItem"; }
 
@@ -48,7 +48,8 @@ class TMenuItem : public TComponent {
 
  private:
   std::string caption_;
-  int shortCut_ = 0;
+  // Given its row's declared default by the constructor.
+  int shortCut_{};
 };
 
 extern const TTypeInfo ShortCutType;

@@ -22,6 +22,11 @@ class TPropertyTable {
   }
   // The first row of that name, found without regard to letter case, or null.
   const TPropertyInfo* Find(std::string_view name) const;
+  // Gives `object` every row's declared default, through the rows' setters in stream order: a
+  // class's constructor calls it, so that the row is the one place a default is stated. A setter
+  // that changes another property too (Align the anchors, Color the ParentColor switch) has its
+  // row before that property's.
+  void SetDefaults(TPersistent& object) const;
 
  private:
   std::span<const TPropertyInfo> own_;

@@ -19,6 +19,10 @@ const TPropertyTable ConstraintsProperties{ConstraintsRows};
 
 }  // namespace
 
+TSizeConstraints::TSizeConstraints() {
+  ConstraintsProperties.SetDefaults(*this);
+}
+
 const TPropertyTable& TSizeConstraints::PublishedProperties() const {
   return ConstraintsProperties;
 }

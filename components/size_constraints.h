@@ -5,6 +5,8 @@
 // The least and greatest size of a control, in pixels; 0 means no limit.
 class TSizeConstraints : public TNotifyingPersistent {
  public:
+  TSizeConstraints();
+
   int MaxHeight() const { return maxHeight_; }
   int MaxWidth() const { return maxWidth_; }
   int MinHeight() const { return minHeight_; }
@@ -17,10 +19,11 @@ class TSizeConstraints : public TNotifyingPersistent {
   const TPropertyTable& PublishedProperties() const override;
 
  private:
-  int maxHeight_ = 0;
-  int maxWidth_ = 0;
-  int minHeight_ = 0;
-  int minWidth_ = 0;
+  // Given their rows' declared defaults by the constructor.
+  int maxHeight_{};
+  int maxWidth_{};
+  int minHeight_{};
+  int minWidth_{};
 };
 
 // A size constraint: 0 and up.

@@ -168,21 +168,17 @@ void TAlignLayout::SetShown(TChild& child, bool shown) {
   }
 }
 
+void TAlignLayout::SnapshotWithin(const TControl& control, Gtk::Widget& widget,
+                                  const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+  snapshot->push_clip(
+      Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
+  snapshot_child(widget, snapshot);
+  snapshot->pop();
+}
+
 void TAlignLayout::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-  for (const TChild& child : children_) {
-    const TControl& control = *child.control;
-    snapshot->push_clip(
-        Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
-    snapshot_child(*child.widget, snapshot);
-    snapshot->pop();
-  }
-  for (const TBar& bar : bars_) {
-    const TControl& control = *bar.control;
-    snapshot->push_clip(
-        Gdk::Rectangle(control.Left(), control.Top(), control.Width(), control.Height()));
-    snapshot_child(*bar.widget, snapshot);
-    snapshot->pop();
-  }
+  for (const TChild& child : children_) SnapshotWithin(*child.control, *child.widget, snapshot);
+  for (const TBar& bar : bars_) SnapshotWithin(*bar.control, *bar.widget, snapshot);
   if (dragBar_) {
     snapshot->push_repeat(*dragBar_, Gdk::Rectangle(dragBar_->get_x(), dragBar_->get_y(), 8, 8));
     snapshot->append_texture(CheckerTexture(),

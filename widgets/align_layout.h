@@ -63,6 +63,9 @@ class TAlignLayout : public Gtk::Widget {
   // Places `bar` `top` pixels below its control's top; its height, 0 when it is not shown.
   int Place(const TBar& bar, int top);
   void SetShown(TChild& child, bool shown);
+  // Draws `widget` within the bounds of `control`, so that nothing of it strays beyond them.
+  void SnapshotWithin(const TControl& control, Gtk::Widget& widget,
+                      const Glib::RefPtr<Gtk::Snapshot>& snapshot);
 
   TControl& model_;
   std::vector<TChild> children_;

@@ -230,6 +230,38 @@ TEST(ComponentReader, TheObjectNameIsMadeUniqueAmongTheOpenWindows) {
   EditorWindow window;
   Read("TPF0" + Name("TMemo") + Name("form1") + Bytes({0x00, 0x00}), *window.memo);
   EXPECT_EQ(window.memo->Name(), "form1_1");
+  // A window that reads its own name keeps it.
+  TMemoryStream stream("TPF0" + Name("TForm") + Name("Form1") + Bytes({0x00, 0x00}));
+  ReadComponentStream(stream, window.form);
+  EXPECT_EQ(window.form.Name(), "Form1");
+}
+
+// Menu items hold menu items: 32 levels are read, one more is refused before the call stack could
+// run out.
+TEST(ComponentReader, ChildRecordsNestThirtyTwoLevelsDeep) {
+  for (auto [levels, taken] : {std::pair{32, true}, {33, false}}) {
+    std::string children;
+    for (int level = levels; level > 0; --level)
+      children = Name("TMenuItem") + Name("N" + std::to_string(level + 10)) + Bytes({0x00}) +
+                 children + Bytes({0x00});
+    EditorWindow window;
+    if (taken)
+      EXPECT_NO_THROW(Read(MemoStream("", children), *window.memo));
+    else
+      EXPECT_THROW(Read(MemoStream("", children), *window.memo), EReadError);
+  }
+}
+
+// An error names the object by its name, or by its class where it has none.
+TEST(ComponentReader, AnErrorNamesAnUnnamedObjectByItsClass) {
+  EditorWindow window;
+  try {
+    Read("TPF0" + Name("TMemo") + Name("") + Name("Colour") + Ident("clRed") + Bytes({0, 0}),
+         *window.memo);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& error) {
+    EXPECT_EQ(error.Message(), "Error reading TMemo.Colour: Property Colour does not exist");
+  }
 }
 
 struct TReferenceCase {
@@ -242,7 +274,8 @@ TEST(ComponentReader, TheContextMenuReferenceIsResolvedThroughTheOpenWindows) {
   for (TReferenceCase c : {TReferenceCase{"Form1.PopupMenu1", false, true},
                            {"form1.popupmenu1", false, true},
                            {"Form1.Owner->PopupMenu1", false, true},
-                           {"Form2.PopupMenu1", true, true},  // a window that is not open
+                           {"Form1.Owner.>PopupMenu1", true, false},  // ">" only after "-"
+                           {"Form2.PopupMenu1", true, true},          // a window that is not open
                            {"Form2.PopupMenu1", false, false},
                            {"Form1.Nothing", true, false},  // a component Form1 does not own
                            {"Form1.N1", true, false},       // not a context menu
@@ -418,6 +451,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error reading Memo1.Hint: Stream read error"},
         TFailureCase{"binary count past the end while skipping",
                      Failing(Name("Data") + Bytes({0x0A, 0xFF, 0xFF, 0xFF, 0xFF})), "EReadError",
+                     "Error reading Memo1.Data: Stream read error"},
+        TFailureCase{"short text past the end while skipping",
+                     Failing(Name("Data") + Bytes({0x06, 0x10, 'a'})), "EReadError",
                      "Error reading Memo1.Data: Stream read error"},
         TFailureCase{"list without its end while skipping",
                      Failing(Name("Data") + Bytes({0x01, 0x01, 0x01, 0x0E, 0x01, 0x02, 7})),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/component_errors.h"
+#include "components/same_text.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -22,6 +23,14 @@ TEST(Component, NameRule) {
       EXPECT_EQ(error.Message(), "''" + std::string(invalid) + "'' is not a valid component name");
     }
   }
+}
+
+// An empty name names no component, though unnamed ones are there.
+TEST(Component, AnEmptyNameFindsNothing) {
+  TForm form(nullptr);
+  new TMenuItem(&form);
+  ASSERT_EQ(form.ComponentCount(), 1);
+  EXPECT_EQ(form.FindComponent(""), nullptr);
 }
 
 TEST(Component, NamesAreUniqueAmongTheOwnersComponentsWithoutRegardToCase) {
@@ -53,6 +62,19 @@ TEST(Component, AFreedContextMenuLeavesTheMemoAndTheMenuItemLeavesTheMenu) {
   EXPECT_EQ(window.memo->PopupMenu(), nullptr);
 }
 
+// Names and identifiers match without regard to the case of ASCII letters, and only of those.
+TEST(SameText, IgnoresTheCaseOfAsciiLettersAlone) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"crSizeAll", "CRSIZEALL", true}, {"Az", "aZ", true},   {"[", "{", false}, {"@", "`", false},
+      {"\xC3\xA9", "\xC3\x89", false},  {"ab", "abc", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(Screen, FindsOpenWindowsWithoutRegardToCase) {
   EditorWindow window;
   EXPECT_EQ(Screen().FindForm("FORM1"), &window.form);
@@ -74,6 +96,38 @@ TEST(Font, SizeAndHeightAtThePixelsPerInch) {
     EXPECT_EQ(font.Size(), points) << ppi << " " << points;
   }
   Screen().SetPixelsPerInch(96);
+}
+
+// Each of the font's settings counts for its equality and is taken by Assign, which tells of the
+// change once; the same value again tells of nothing.
+TEST(Font, AssignTakesEverySettingAndEqualityHoldsEach) {
+  const struct {
+    const char* what;
+    void (*change)(TFont&);
+  } cases[] = {
+      {"name", [](TFont& f) { f.SetName("Verdana"); }},
+      {"height", [](TFont& f) { f.SetHeight(-20); }},
+      {"colour", [](TFont& f) { f.SetColor(clRed); }},
+      {"style", [](TFont& f) { f.SetStyle({fsBold}); }},
+      {"pitch", [](TFont& f) { f.SetPitch(fpFixed); }},
+      {"charset", [](TFont& f) { f.SetCharset(SYMBOL_CHARSET); }},
+      {"orientation", [](TFont& f) { f.SetOrientation(900); }},
+  };
+  for (const auto& c : cases) {
+    TFont changed;
+    c.change(changed);
+    TFont font;
+    EXPECT_FALSE(font == changed) << c.what;
+    int changes = 0;
+    font.OnChange = [&] { ++changes; };
+    font.Assign(changed);
+    EXPECT_TRUE(font == changed) << c.what;
+    EXPECT_EQ(changes, 1) << c.what;
+    // The same value again, alone or by Assign, is no change.
+    c.change(font);
+    font.Assign(changed);
+    EXPECT_EQ(changes, 1) << c.what;
+  }
 }
 
 TEST(Control, FontAndColourFollowTheParentUntilChanged) {
@@ -113,10 +167,45 @@ TEST(Control, ExplicitBoundsFollowDirectChangesOnly) {
 TEST(Control, AlignmentSetsItsAnchors) {
   TMemoryEditControl control;
   TMemo memo(nullptr, control);
-  memo.SetAlign(alLeft);
-  EXPECT_EQ(memo.Anchors(), (TAnchors{akLeft, akTop, akBottom}));
-  memo.SetAlign(alClient);
-  EXPECT_EQ(memo.Anchors(), (TAnchors{akLeft, akTop, akRight, akBottom}));
+  for (auto [align, anchors] : {std::pair{alTop, TAnchors{akLeft, akTop, akRight}},
+                                {alBottom, TAnchors{akLeft, akRight, akBottom}},
+                                {alLeft, TAnchors{akLeft, akTop, akBottom}},
+                                {alRight, TAnchors{akRight, akTop, akBottom}},
+                                {alClient, TAnchors{akLeft, akTop, akRight, akBottom}},
+                                {alNone, TAnchors{akLeft, akTop}}}) {
+    memo.SetAlign(align);
+    EXPECT_EQ(memo.Anchors(), anchors) << align;
+  }
+}
+
+// The edit control is told of a change of the bounds, and only of a change: the same bounds again,
+// by the alignment or directly, tell it nothing.
+TEST(Control, OnlyBoundsThatDifferAreShown) {
+  TMemoryEditControl control;
+  TMemo memo(nullptr, control);
+  memo.SetBounds(1, 2, 30, 40);
+  const struct {
+    const char* what;
+    int left, top, width, height;
+    bool shown;
+  } cases[] = {
+      {"the same", 1, 2, 30, 40, false},      {"another left", 2, 2, 30, 40, true},
+      {"another top", 2, 3, 30, 40, true},    {"another width", 2, 3, 31, 40, true},
+      {"another height", 2, 3, 31, 41, true}, {"the same again", 2, 3, 31, 41, false},
+  };
+  for (const auto& c : cases) {
+    for (bool byAlign : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (byAlign ? ", by the alignment" : ", directly"));
+      const int shown = control.SettingsShown();
+      if (byAlign)
+        memo.SetBoundsByAlign(c.left, c.top, c.width, c.height);
+      else
+        memo.SetBounds(c.left, c.top, c.width, c.height);
+      EXPECT_EQ(std::tuple(memo.Left(), memo.Top(), memo.Width(), memo.Height()),
+                std::tuple(c.left, c.top, c.width, c.height));
+      EXPECT_EQ(control.SettingsShown() - shown, c.shown && !byAlign ? 1 : 0);
+    }
+  }
 }
 
 TEST(Memo, EveryChangeOfASettingIsShownButNotWhileLoading) {
@@ -146,6 +235,20 @@ TEST(Memo, LinesOverTheEditControl) {
   EXPECT_EQ(memo.Lines()[1], "added");
   memo.Lines().Clear();
   EXPECT_EQ(memo.Text(), "");
+}
+
+// Updates nest: the screen waits for the outermost one's end.
+TEST(Memo, NestedUpdatesHoldTheRepaintUntilTheOutermostEnds) {
+  TMemoryEditControl control;
+  TMemo memo(nullptr, control);
+  memo.Lines().BeginUpdate();
+  memo.Lines().BeginUpdate();
+  memo.Lines().BeginUpdate();
+  memo.Lines().EndUpdate();
+  memo.Lines().EndUpdate();
+  EXPECT_TRUE(control.RepaintHeld());
+  memo.Lines().EndUpdate();
+  EXPECT_FALSE(control.RepaintHeld());
 }
 
 TEST(MemoryEditControl, LinesSplitAtCrLfAlsoAcrossAppends) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "editor_fixture.h"
 #include "persistence/memory_stream.h"
 #include "persistence/resource_header.h"
+#include "persistence/stream_errors.h"
 
 namespace {
 
@@ -95,6 +99,77 @@ TEST(ComponentWriter, NoExplicitRecordAfterADirectWidthChange) {
   window.memo->SetBoundsByAlign(0, 0, 289, 400);
   window.memo->SetWidth(289);
   EXPECT_EQ(WriteStream(*window.memo), EditorStream("", "", Bytes({0x03, 0x90, 0x01})));
+}
+
+// A bound that the parent moved is kept as its explicit record where the anchors let the parent
+// move it: an edge without its anchor, or a size between two anchors.
+TEST(ComponentWriter, ExplicitRecordsWhereTheAnchorsLetTheParentMoveTheControl) {
+  const struct {
+    const char* what;
+    TAnchors anchors;
+    std::vector<const char*> records;
+  } cases[] = {
+      {"left and top", {akLeft, akTop}, {}},
+      {"top alone", {akTop}, {"ExplicitLeft"}},
+      {"left alone", {akLeft}, {"ExplicitTop"}},
+      {"left, top and right", {akLeft, akTop, akRight}, {"ExplicitWidth"}},
+      {"left, top and bottom", {akLeft, akTop, akBottom}, {"ExplicitHeight"}},
+  };
+  constexpr const char* Explicit[] = {"ExplicitLeft", "ExplicitTop", "ExplicitWidth",
+                                      "ExplicitHeight"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorWindow window;
+    window.memo->SetAlign(alNone);
+    window.memo->SetAnchors(c.anchors);
+    const TControl& memo = *window.memo;
+    window.memo->SetBoundsByAlign(memo.Left() + 5, memo.Top() + 5, memo.Width() + 5,
+                                  memo.Height() + 5);
+    const std::string bytes = WriteStream(*window.memo);
+    for (const char* record : Explicit) {
+      const bool expected = std::ranges::find_if(c.records, [&](const char* r) {
+                              return std::string_view(r) == record;
+                            }) != c.records.end();
+      EXPECT_EQ(bytes.find(Name(record)) != std::string::npos, expected) << record;
+    }
+  }
+}
+
+// The size a control was designed at is stored only where a child keeps its distance to an edge
+// by its anchors alone, not where the child is aligned.
+TEST(ComponentWriter, DesignSizeOnlyForAnUnalignedChildAnchoredOtherwise) {
+  const struct {
+    const char* what;
+    TAlign align;
+    TAnchors anchors;
+    bool designSize;
+  } cases[] = {
+      {"an unaligned child at left and top", alNone, {akLeft, akTop}, false},
+      {"an unaligned child anchored right", alNone, {akLeft, akTop, akRight}, true},
+      {"a child filling the client area", alClient, {akLeft, akTop, akRight, akBottom}, false},
+  };
+  for (const auto& c : cases) {
+    TControl parent(nullptr);
+    parent.SetName("Panel1");
+    parent.SetBounds(0, 0, 200, 100);
+    TControl child(nullptr);
+    child.SetParent(&parent);
+    child.SetAlign(c.align);
+    child.SetAnchors(c.anchors);
+    EXPECT_EQ(WriteStream(parent).find(Name("DesignSize")) != std::string::npos, c.designSize)
+        << c.what;
+  }
+}
+
+// An integer takes the bytes its value needs, past 16 bits too; an enumeration value without an
+// identifier is refused rather than written as some other one.
+TEST(ComponentWriter, IntegersWholeAndEnumerationsOnlyByTheirIdentifiers) {
+  EditorWindow window;
+  window.memo->SetTag(100000);
+  EXPECT_NE(WriteStream(*window.memo).find(Name("Tag") + Bytes({0x04, 0xA0, 0x86, 0x01, 0x00})),
+            std::string::npos);
+  window.memo->SetScrollBars(static_cast<TScrollStyle>(4));
+  EXPECT_THROW(WriteStream(*window.memo), EWriteError);
 }
 
 TEST(ComponentWriter, FontHeightFollowsTheScreen) {

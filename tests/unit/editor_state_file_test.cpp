@@ -36,9 +36,21 @@ TEST_F(EditorStateFileTest, WritesTheEditorAndReadsItBack) {
 
   EditorWindow next;
   next.memo->SetScrollBars(ssNone);
-  ReadEditorStateFile(path, *next.memo);
+  EXPECT_TRUE(ReadEditorStateFile(path, *next.memo));
   EXPECT_EQ(next.memo->ScrollBars(), ssBoth);
   EXPECT_EQ(next.memo->Text(), "Memo1\r\n");
+}
+
+// The read tells whether the editor now holds the stored text exactly: a NUL cannot be shown and
+// is replaced, and the file must then not be written over as if nothing had changed.
+TEST_F(EditorStateFileTest, TheReadSaysWhetherTheTextIsTheStoredOne) {
+  for (auto [line, exact] : {std::pair{std::string("a"), true}, {std::string("a\0b", 3), false}}) {
+    const std::string stream = EditorStream(Bytes({0x06}) + Name(line));
+    WriteAll(path, MemoHeader(stream.size()) + stream);
+    EditorWindow next;
+    EXPECT_EQ(ReadEditorStateFile(path, *next.memo), exact);
+    EXPECT_EQ(next.memo->Lines().Count(), 1);
+  }
 }
 
 TEST_F(EditorStateFileTest, ReplacesAnOlderFileAndKeepsItsPermissions) {

@@ -8,7 +8,8 @@
 
 namespace {
 
-// A component with a read-only property, which the editor does not have.
+// A component with read-only properties and a reference to any component, which the editor does
+// not have.
 class TGauge : public TComponent {
  public:
   using TComponent::TComponent;
@@ -16,11 +17,19 @@ class TGauge : public TComponent {
   int Level() const { return level_; }
   void SetLevel(int level) { level_ = level; }
   int Serial() const { return 7; }
+  std::string Label() const { return "gauge"; }
+  TComponent* link = nullptr;
 
   const TPropertyTable& PublishedProperties() const override {
+    static const TReferenceAccess linkAccess{
+        [](const TPersistent& o) { return static_cast<const TGauge&>(o).link; },
+        [](TPersistent& o, TComponent* c) { static_cast<TGauge&>(o).link = c; },
+        [](const TComponent&) { return true; }};
     static const TPropertyInfo rows[] = {
         {"Level", {}, nullptr, Accessors<&TGauge::Level, &TGauge::SetLevel>()},
         {"Serial", {}, nullptr, Accessors<&TGauge::Serial>()},
+        {"Label", {}, nullptr, Accessors<&TGauge::Label>()},
+        {"Link", {}, nullptr, linkAccess},
     };
     static const TPropertyTable table{rows, &ComponentProperties};
     return table;
@@ -42,6 +51,9 @@ TEST(PropertyKinds, ValuesNoPropertyHoldsAreSkippedWhole) {
     std::string value;
   } cases[] = {
       {"extended float", Bytes({0x05, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
+      // Its last two bytes read as a tag and a count would run past the end.
+      {"extended float of 10 bytes", Bytes({0x05, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x0A, 0x40})},
+      {"wide string", Bytes({0x12, 2, 0, 0, 0, 'a', 0, 'b', 0})},
       {"single float", Bytes({0x0F, 0, 0, 0x80, 0x3F})},
       {"currency", Bytes({0x10, 1, 2, 3, 4, 5, 6, 7, 8})},
       {"date", Bytes({0x11, 1, 2, 3, 4, 5, 6, 7, 8})},
@@ -49,6 +61,8 @@ TEST(PropertyKinds, ValuesNoPropertyHoldsAreSkippedWhole) {
       {"double float", Bytes({0x15, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F})},
       {"binary", Bytes({0x0A, 2, 0, 0, 0, 0x00, 0x01})},
       {"collection", Bytes({0x0E, 0x02, 3, 0x01}) + Name("Tag") + Bytes({0x02, 1, 0x00, 0x00})},
+      {"collection with a 16-bit index",
+       Bytes({0x0E, 0x03, 0x10, 0x27, 0x01}) + Name("Tag") + Bytes({0x02, 1, 0x00, 0x00})},
   };
   for (const auto& c : cases) {
     const std::string record = Name("Data") + Bytes({0x01}) + c.value + Bytes({0x02, 7, 0x00});
@@ -64,6 +78,17 @@ TEST(PropertyKinds, ValuesNoPropertyHoldsAreSkippedWhole) {
     EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(GaugeStream(record).size() - 2))
         << c.what;
   }
+}
+
+// A read-only property is not written, whatever its kind; a reference to the object itself is
+// written as "Owner".
+TEST(PropertyKinds, ReadOnlyPropertiesAreLeftOutAndTheObjectItselfIsOwner) {
+  TGauge gauge(nullptr);
+  gauge.SetName("Gauge1");
+  gauge.SetLevel(3);
+  gauge.link = &gauge;
+  EXPECT_EQ(WriteStream(gauge), GaugeStream(Name("Level") + Bytes({0x02, 3}) + Name("Link") +
+                                            Bytes({0x07}) + Name("Owner")));
 }
 
 TEST(PropertyKinds, RefusedValues) {

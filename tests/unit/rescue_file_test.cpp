@@ -1,9 +1,11 @@
 #include "persistence/rescue_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +92,28 @@ TEST_F(RescueFileTest, NoPlaceThatTakesItFailsWithTheStateFoldersCause) {
     EXPECT_EQ(error.Message(), "Cannot create file \"" + (folder / "state" / "brambleby").string() +
                                    "\". Not a directory");
   }
+}
+
+// A write that stops short (here at the limit of a file's size; on a full disk alike) fails with
+// the system's reason and leaves no part of a file behind.
+TEST_F(RescueFileTest, AWriteThatStopsShortFailsAndLeavesNoFile) {
+  WriteRescueFile("brambleby", "");  // the folder, made before the limit
+  const fs::path rescues = folder / "state" / "brambleby";
+  const auto before = std::distance(fs::directory_iterator(rescues), fs::directory_iterator());
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  try {
+    WriteRescueFile("brambleby", std::string(10000, 'x'));
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& error) {
+    EXPECT_TRUE(error.Message().ends_with("\". File too large")) << error.Message();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(std::distance(fs::directory_iterator(rescues), fs::directory_iterator()), before);
 }
 
 }  // namespace

@@ -51,6 +51,27 @@ TEST(ResourceHeader, LongNamesAreCut) {
   EXPECT_EQ(wide.Bytes().size(), 32u + 30 + 2 * 63);
 }
 
+TEST(ResourceHeader, TheNameInCapitalsFromAToZ) {
+  TMemoryStream stream;
+  BeginResourceHeader(stream, "az_Z09");
+  EXPECT_EQ(stream.Bytes().substr(3, 7), std::string("AZ_Z09") + '\0');
+}
+
+// The 32-bit form holds a resource of raw data (type 10) or none the program reads.
+TEST(ResourceHeader, AThirtyTwoBitHeaderOfAnotherTypeIsRefused) {
+  for (int type : {0x0A, 0x0B}) {
+    TMemoryStream stream;
+    EndResourceHeader(stream, BeginResourceHeader(stream, "Tmé"));
+    std::string bytes = stream.Bytes();
+    bytes[32 + 10] = static_cast<char>(type);
+    TMemoryStream read(bytes + "TPF0");
+    if (type == 0x0A)
+      EXPECT_NO_THROW(SkipResourceHeader(read));
+    else
+      EXPECT_THROW(SkipResourceHeader(read), EInvalidImage);
+  }
+}
+
 TEST(ResourceHeader, SkipsTheSixteenBitFormWhateverItsNameAndSize) {
   TMemoryStream stream(Bytes({0xFF, 0x0A, 0x00, 'X', 0x00, 0x00, 0x00, 9, 9, 9, 9}) + "TPF0");
   SkipResourceHeader(stream);

@@ -47,12 +47,27 @@ TEST(StateFileOwnerTest, TheLockFileOfAKilledCopyIsTakenOver) {
 TEST(StateFileOwnerTest, ALockFileThatDoesNotSayWhoHoldsItNamesNobody) {
   TStateFolder state;
   const TStateFileOwner first(state.path);
-  for (const std::string record : {"", "12 \n", "x1 host\n", "12 host; rm -rf ~\n", "12 host"}) {
+  for (const std::string record :
+       {"", "12 \n", " host\n", "x1 host\n", "12 host; rm -rf ~\n", "12 host"}) {
     WriteAll(state.folder / ".brambleby.dat.lock", record);
     const TStateFileOwner second(state.path);
     EXPECT_FALSE(second.Owns());
     EXPECT_EQ(second.Holder(), "") << record;
   }
+}
+
+// A lock file that another copy has put in the place of this one's since is the other copy's:
+// this one leaves it as it ends.
+TEST(StateFileOwnerTest, AnOwnerEndsWithoutRemovingALockFileThatIsNotItsOwn) {
+  TStateFolder state;
+  const fs::path lock = state.folder / ".brambleby.dat.lock";
+  {
+    const TStateFileOwner owner(state.path);
+    ASSERT_TRUE(owner.Owns());
+    fs::rename(lock, state.folder / "moved");
+    WriteAll(lock, "4242 elsewhere\n");
+  }
+  EXPECT_EQ(ReadAll(lock), "4242 elsewhere\n");
 }
 
 TEST(StateFileOwnerTest, AFolderWithoutRoomForALockLeavesTheFileToThisCopy) {

@@ -50,6 +50,30 @@ TEST(MemoryStream, AWriteOverwritesWhatLiesThereAndGrowsByTheRest) {
   }
 }
 
+// A seek before the start stops at the start, from each origin; a read from past the end reads
+// nothing and stays there.
+TEST(MemoryStream, ASeekBeforeTheStartStopsAtTheStart) {
+  for (auto [offset, origin] : {std::pair{-1, TSeekOrigin::Beginning},
+                                {-4, TSeekOrigin::Current},
+                                {-100, TSeekOrigin::End}}) {
+    TMemoryStream stream("abc");
+    stream.SetPosition(2);
+    EXPECT_EQ(stream.Seek(offset, origin), 0);
+    char buffer[3] = {};
+    EXPECT_EQ(stream.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+  }
+  TMemoryStream stream("abc");
+  stream.SetPosition(10);
+  char buffer[4] = {};
+  EXPECT_EQ(stream.Read(buffer, 4), 0);
+  EXPECT_EQ(stream.Read(buffer, -1), 0);
+  EXPECT_EQ(stream.Position(), 10);
+  stream.Clear();
+  EXPECT_EQ(stream.Position(), 0);
+  EXPECT_EQ(stream.Size(), 0);
+}
+
 TEST(MemoryStream, MakingRoomChangesNeitherTheBytesNorThePosition) {
   TMemoryStream stream("abc");
   stream.SetPosition(1);
@@ -106,6 +130,15 @@ TEST_F(FileStreamTest, OpenErrorsNameTheFullPathAndTheReason) {
       EXPECT_EQ(error.Message(), "Cannot open file \"" + Path(c.name) + "\". " + c.reason);
     }
   }
+  // A path given relative to the working folder, or with steps back, is named in full.
+  const std::string relative = std::filesystem::relative(dir_).string() + "/folder/../missing.dat";
+  try {
+    TFileStream stream(relative);
+    ADD_FAILURE() << relative;
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(),
+              "Cannot open file \"" + Path("missing.dat") + "\". No such file or directory");
+  }
 }
 
 TEST_F(FileStreamTest, ReadersShareAndKeepTheStateFilesWriterOut) {
@@ -118,6 +151,19 @@ TEST_F(FileStreamTest, ReadersShareAndKeepTheStateFilesWriterOut) {
   const TStateFileLock writing(Path("c.dat"));
   EXPECT_THROW(TFileStream(Path("c.dat")), EFOpenError);
   EXPECT_THROW(TStateFileLock(Path("c.dat")), EFCreateError);
+}
+
+TEST_F(FileStreamTest, ASeekBeforeTheStartFailsWithTheSystemsReason) {
+  std::ofstream(Path("s.dat")) << "abc";
+  TFileStream stream(Path("s.dat"));
+  stream.SetPosition(2);
+  try {
+    stream.Seek(-3, TSeekOrigin::Current);
+    ADD_FAILURE() << "no error";
+  } catch (const EStreamError& error) {
+    EXPECT_EQ(error.Message(), "Invalid argument");
+  }
+  EXPECT_EQ(stream.Position(), 2);
 }
 
 TEST_F(FileStreamTest, AWriteThatStopsShortKeepsTheSystemsReason) {

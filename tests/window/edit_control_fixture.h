@@ -5,7 +5,7 @@
 #include <string>
 
 #include "components/memo.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 // The editor's control without a window, shown once as the window shows the memo when it places
 // it; what the user types is an interactive insert.

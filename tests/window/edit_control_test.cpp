@@ -6,7 +6,7 @@
 #include "tests/unit/editor_fixture.h"
 #include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 namespace {
 

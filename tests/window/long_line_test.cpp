@@ -5,8 +5,8 @@
 
 #include "components/memo.h"
 #include "tests/window/main_window_fixture.h"
-#include "widgets/gtk_edit_control.h"
-#include "widgets/soft_breaks.h"
+#include "widgets/editor/gtk_edit_control.h"
+#include "widgets/editor/soft_breaks.h"
 
 namespace {
 

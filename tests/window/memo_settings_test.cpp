@@ -6,7 +6,7 @@
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 #include "widgets/color_view.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 namespace {
 

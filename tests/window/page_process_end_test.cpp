@@ -1,17 +1,14 @@
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
+#include "tests/window/looping_page.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
@@ -36,39 +33,20 @@ class PageProcessEndTest : public ::testing::TestWithParam<TWayOut> {};
 // timeout of its own.
 TEST_P(PageProcessEndTest, ThePageInALoopEndsWithTheProgram) {
   TProgramCopy program;
-  constexpr std::string_view lines[] = {"<script>", "for (;;);", "</script>"};
-  const std::string stored = StateFileOfLines(lines);
-  WriteAll(program.StateFile(), stored);
-  ASSERT_TRUE(program.Start());
-  std::vector<pid_t> pages;
-  ASSERT_TRUE(WaitUntil([&] {
-    pages = PageProcesses(program.Pid());
-    return !pages.empty();
-  }));
-  const long before = ProcessorTime(pages);
-  program.PressKey(XK_F5);
-  // Half a second of computing: the page's loop runs, in whichever process it went to.
-  ASSERT_TRUE(WaitUntil([&] {
-    for (pid_t page : PageProcesses(program.Pid()))
-      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
-    return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
-  }));
+  TLoopingPage page;
+  ASSERT_NO_FATAL_FAILURE(StartLoopingPage(program, page));
   fs::remove(program.StateFile());
 
   program.Signal(GetParam().signal);
   const auto status = program.WaitForExit();
   if (GetParam().writes) {
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadAll(program.StateFile()), stored);
+    EXPECT_EQ(ReadAll(program.StateFile()), page.stored);
   } else {
     EXPECT_EQ(status, std::nullopt);
   }
   // Well short of the engine's own timeout; the way out itself takes well under a second.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return std::none_of(pages.begin(), pages.end(), [](pid_t page) { return IsRunning(page); });
-      },
-      5s));
+  EXPECT_TRUE(WaitUntil([&] { return AllEnded(page.processes); }, 5s));
 }
 
 constexpr TWayOut WaysOut[] = {
@@ -95,11 +73,7 @@ TEST_F(PageProcessWatchTest, LeavesTheWebProcessesOfOtherProgramsAlone) {
   }));
   program.Signal(SIGKILL);
   EXPECT_EQ(program.WaitForExit(), std::nullopt);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return std::none_of(pages.begin(), pages.end(), [](pid_t page) { return IsRunning(page); });
-      },
-      5s));
+  ASSERT_TRUE(WaitUntil([&] { return AllEnded(pages); }, 5s));
   for (pid_t page : ours) EXPECT_TRUE(IsRunning(page)) << page;
   EXPECT_TRUE(IterateUntil([] { return !PageProcesses().empty(); }));
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "preview/process_table.h"
 
 std::vector<pid_t> DescendantProcesses(pid_t ancestor, const std::string& name) {
@@ -19,6 +21,10 @@ std::vector<pid_t> PageProcesses() {
 bool IsRunning(pid_t pid) {
   const auto info = ReadProcessInfo(pid);
   return info && info->state != 'Z' && info->state != 'X';
+}
+
+bool AllEnded(const std::vector<pid_t>& processes) {
+  return std::none_of(processes.begin(), processes.end(), IsRunning);
 }
 
 long ProcessorTime(const std::vector<pid_t>& processes) {

@@ -15,6 +15,8 @@ std::vector<pid_t> PageProcesses();
 
 // Whether `pid` still runs: one that has ended but is not yet reaped has not.
 bool IsRunning(pid_t pid);
+// Whether every one of `processes` has ended.
+bool AllEnded(const std::vector<pid_t>& processes);
 
 // The processor time that `processes` have used so far, together, in clock ticks.
 long ProcessorTime(const std::vector<pid_t>& processes);

@@ -1,8 +1,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/state_folder.h"
+#include "tests/window/looping_page.h"
 #include "tests/window/process_tree.h"
 #include "tests/window/program_copy.h"
 #include "tests/window/wait_until.h"
@@ -21,35 +20,14 @@ using namespace std::chrono_literals;
 
 TEST(ProgramPreviewTest, ClosingWhileThePageLoopsExitsWritesTheEditorAndEndsThePagesProcess) {
   TProgramCopy program;
-  constexpr std::string_view lines[] = {"<script>", "for (;;);", "</script>"};
-  const std::string stored = StateFileOfLines(lines);
-  WriteAll(program.StateFile(), stored);
-  ASSERT_TRUE(program.Start());
-  std::vector<pid_t> pages;
-  ASSERT_TRUE(WaitUntil([&] {
-    pages = PageProcesses(program.Pid());
-    return !pages.empty();
-  }));
-  const long before = ProcessorTime(pages);
-  program.PressKey(XK_F5);
-  // Half a second of computing: the page's loop runs, in whichever process it went to.
-  ASSERT_TRUE(WaitUntil([&] {
-    for (pid_t page : PageProcesses(program.Pid()))
-      if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
-    return ProcessorTime(pages) - before >= sysconf(_SC_CLK_TCK) / 2;
-  }));
+  TLoopingPage page;
+  ASSERT_NO_FATAL_FAILURE(StartLoopingPage(program, page));
 
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0);
-  EXPECT_EQ(ReadAll(program.StateFile()), stored);
+  EXPECT_EQ(ReadAll(program.StateFile()), page.stored);
   // Left alone, the engine's own process would spin on for a quarter of a minute.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        for (pid_t page : pages)
-          if (IsRunning(page)) return false;
-        return true;
-      },
-      5s));
+  EXPECT_TRUE(WaitUntil([&] { return AllEnded(page.processes); }, 5s));
 }
 
 // A page's print dialog waits for its answer in a loop of its own; every way out ends the program

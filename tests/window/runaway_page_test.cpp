@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -153,8 +152,7 @@ TEST_F(RunawayPageTest, TheBarTellsOfAPageThatDoesNotAnswerAndStopEndsIt) {
       IterateUntil([&] { return LiesWithin(Bar().StopButton(), Form().WebBrowser1->Widget()); }));
   const Gtk::Allocation stop = Bar().StopButton().get_allocation();
   FakeClick(Bar().StopButton(), stop.get_width() / 2.0, stop.get_height() / 2.0, 1);
-  ASSERT_TRUE(
-      IterateUntil([&] { return std::none_of(processes.begin(), processes.end(), IsRunning); }));
+  ASSERT_TRUE(IterateUntil([&] { return AllEnded(processes); }));
   EXPECT_EQ(Bar().Text().get_text(), "页面已停止。在编辑器中按 F5 可重新显示编辑器中的代码。");
   EXPECT_FALSE(Bar().StopButton().get_visible());
   EXPECT_FALSE(gtk_widget_get_child_visible(GTK_WIDGET(View())));

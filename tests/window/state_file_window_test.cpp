@@ -14,7 +14,7 @@
 #include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
-#include "widgets/write_failure_bar.h"
+#include "widgets/editor/write_failure_bar.h"
 
 namespace {
 

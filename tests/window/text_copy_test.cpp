@@ -7,7 +7,7 @@
 
 #include "components/memo.h"
 #include "tests/window/main_window_fixture.h"
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "widgets/lf_clipboard.h"
+#include "widgets/editor/lf_clipboard.h"
 
-#include "widgets/selection_content.h"
+#include "widgets/editor/selection_content.h"
 
 namespace {
 

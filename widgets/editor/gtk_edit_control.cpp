@@ -1,4 +1,4 @@
-#include "widgets/gtk_edit_control.h"
+#include "widgets/editor/gtk_edit_control.h"
 
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
@@ -8,11 +8,11 @@
 #include "components/line_breaks.h"
 #include "components/memo.h"
 #include "widgets/align_layout.h"
-#include "widgets/buffer_slices.h"
-#include "widgets/lf_clipboard.h"
-#include "widgets/long_line_cursor.h"
-#include "widgets/memo_settings_view.h"
-#include "widgets/soft_breaks.h"
+#include "widgets/editor/buffer_slices.h"
+#include "widgets/editor/lf_clipboard.h"
+#include "widgets/editor/long_line_cursor.h"
+#include "widgets/editor/memo_settings_view.h"
+#include "widgets/editor/soft_breaks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "widgets/buffer_watch.h"
+#include "widgets/editor/buffer_watch.h"
 
 // The number of UTF-16 code units in a text buffer, kept current from its inserts and deletions
 // so that asking costs nothing per key: GTK counts the characters, and this the characters beyond

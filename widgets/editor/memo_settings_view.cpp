@@ -1,4 +1,4 @@
-#include "widgets/memo_settings_view.h"
+#include "widgets/editor/memo_settings_view.h"
 
 #include <array>
 

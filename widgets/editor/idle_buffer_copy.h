@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "widgets/buffer_watch.h"
+#include "widgets/editor/buffer_watch.h"
 
 // A text buffer's whole text, copied a slice at a time while the main loop is idle, so that no key
 // waits for more than a slice (GTK takes about a millisecond for 10 000 lines). A change to what

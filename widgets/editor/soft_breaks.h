@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "widgets/buffer_watch.h"
+#include "widgets/editor/buffer_watch.h"
 
 // The rule for long lines, for any GTK text view. GTK lays out, draws and measures a line as one
 // piece on every change, and moves the cursor over it in visual order at a cost that grows with the

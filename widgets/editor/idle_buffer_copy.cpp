@@ -1,4 +1,4 @@
-#include "widgets/idle_buffer_copy.h"
+#include "widgets/editor/idle_buffer_copy.h"
 
 #include <glibmm/main.h>
 #include <glibmm/utility.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "widgets/buffer_slices.h"
+#include "widgets/editor/buffer_slices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "widgets/buffer_slices.h"
+#include "widgets/editor/buffer_slices.h"
 
 #include <glibmm/utility.h>
 

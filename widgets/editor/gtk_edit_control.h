@@ -10,12 +10,12 @@
 #include <string>
 
 #include "components/edit_control.h"
-#include "widgets/idle_buffer_copy.h"
-#include "widgets/readable_text.h"
-#include "widgets/scroll_bar_repair.h"
-#include "widgets/soft_breaks.h"
-#include "widgets/typed_text.h"
-#include "widgets/utf16_count.h"
+#include "widgets/editor/idle_buffer_copy.h"
+#include "widgets/editor/readable_text.h"
+#include "widgets/editor/scroll_bar_repair.h"
+#include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/typed_text.h"
+#include "widgets/editor/utf16_count.h"
 
 // The editor on screen: a text view in a scrolled window. Its buffer is the editor's only text, as
 // the screen holds it (line_breaks.h): every line break in it is LF, Enter, pasted and inserted

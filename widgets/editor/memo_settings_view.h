@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "widgets/readable_text.h"
-#include "widgets/typed_text.h"
+#include "widgets/editor/readable_text.h"
+#include "widgets/editor/typed_text.h"
 
 class TMemo;
 

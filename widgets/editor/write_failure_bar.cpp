@@ -1,4 +1,4 @@
-#include "widgets/write_failure_bar.h"
+#include "widgets/editor/write_failure_bar.h"
 
 #include <glib.h>
 

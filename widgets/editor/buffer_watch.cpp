@@ -1,4 +1,4 @@
-#include "widgets/buffer_watch.h"
+#include "widgets/editor/buffer_watch.h"
 
 TBufferWatch::TBufferWatch(GtkTextBuffer* buffer) : buffer_(buffer) {
   g_signal_connect_after(

@@ -1,4 +1,4 @@
-#include "widgets/selection_content.h"
+#include "widgets/editor/selection_content.h"
 
 #include <algorithm>
 #include <cstring>

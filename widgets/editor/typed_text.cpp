@@ -1,4 +1,4 @@
-#include "widgets/typed_text.h"
+#include "widgets/editor/typed_text.h"
 
 #include <glib.h>
 #include <glibmm/utility.h>

@@ -1,11 +1,11 @@
-#include "widgets/long_line_cursor.h"
+#include "widgets/editor/long_line_cursor.h"
 
 #include <glibmm/utility.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "widgets/soft_breaks.h"
+#include "widgets/editor/soft_breaks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "widgets/readable_text.h"
+#include "widgets/editor/readable_text.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "widgets/color_view.h"
-#include "widgets/readable_color.h"
+#include "widgets/editor/readable_color.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "widgets/utf16_count.h"
+#include "widgets/editor/utf16_count.h"
 
 #include <string_view>
 
 #include "components/text_encoding.h"
-#include "widgets/buffer_slices.h"
+#include "widgets/editor/buffer_slices.h"
 
 void TUtf16Count::Inserted(const GtkTextIter&, std::string_view text) {
   if (astral_) *astral_ += CharactersBeyondBasicPlane(text);

@@ -1,9 +1,9 @@
-#include "widgets/soft_breaks.h"
+#include "widgets/editor/soft_breaks.h"
 
 #include <algorithm>
 
 #include "components/line_breaks.h"
-#include "widgets/buffer_slices.h"
+#include "widgets/editor/buffer_slices.h"
 
 bool IsLongLine(const GtkTextIter& iter) {
   return static_cast<std::size_t>(gtk_text_iter_get_bytes_in_line(&iter)) > LongLineBytes;

@@ -1,4 +1,4 @@
-#include "widgets/scroll_bar_repair.h"
+#include "widgets/editor/scroll_bar_repair.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrollbar.h>
