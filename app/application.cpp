@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "app/one_copy.h"
 #include "app/session_end.h"
+#include "app/shader_cache.h"
 #include "components/screen.h"
 #include "persistence/state_file_owner.h"
 #include "preview/page_process_watch.h"
@@ -140,6 +141,7 @@ std::unique_ptr<TForm1> ShowMainWindow(Gtk::Application& application,
 }
 
 int RunApplication(int argc, char* argv[]) {
+  KeepShaderCacheOutOfTheUsersFolders();
   auto application = CreateApplication();
   HandleCommandLine(*application);
   // Once the command line has been read, this start takes its state file's identity: it becomes

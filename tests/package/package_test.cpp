@@ -87,7 +87,8 @@ TEST(DebianPackage, NamesTheVersionOfTheBuildAsItsChangelogAndMetainfoDo) {
       RunCommand({"dpkg-parsechangelog", "-l", Source / "packaging/changelog", "-S", "Version"})
           .output,
       BRAMBLEBY_VERSION "\n");
-  const std::string metainfo = ReadAll(Source / "resources/org.brambleby.Brambleby.metainfo.xml");
+  const std::string metainfo =
+      ReadAll(Source / "resources/org.brambleby.Brambleby.metainfo.xml.in");
   EXPECT_EQ(Between(metainfo, "<release version=\"", "\""), BRAMBLEBY_VERSION);
 }
 

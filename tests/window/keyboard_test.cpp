@@ -1,5 +1,8 @@
 #include <X11/keysym.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 
@@ -24,6 +27,23 @@ class KeyboardTest : public MainWindowTest {
                    .get() == label;
   }
 };
+
+// The running theme's selection colour, in which the focused pane is outlined.
+TPixel SelectionColour(Gtk::Widget& widget) {
+  Gdk::RGBA rgba;
+  EXPECT_TRUE(widget.get_style_context()->lookup_color("theme_selected_bg_color", rgba));
+  const auto channel = [](double value) { return static_cast<int>(std::lround(value * 255)); };
+  return {channel(rgba.get_red()), channel(rgba.get_green()), channel(rgba.get_blue())};
+}
+
+// An outline's pixel may stray from its colour by a shade where the renderer blends it with what
+// lies under the pane's edge (GTK 4.18 does over the editor).
+bool IsShadeOf(const TPixel& pixel, const TPixel& colour) {
+  constexpr int shade = 8;
+  return std::abs(pixel.red - colour.red) <= shade &&
+         std::abs(pixel.green - colour.green) <= shade &&
+         std::abs(pixel.blue - colour.blue) <= shade;
+}
 
 }  // namespace
 
@@ -60,13 +80,16 @@ TEST_F(KeyboardTest, TheFocusedPaneIsOutlined) {
   Gtk::Widget& editor = Form().EditControl().Widget();
   Gtk::Widget& preview = Form().WebBrowser1->Widget();
   const int y = editor.get_height() / 2;
+  const TPixel outline = SelectionColour(editor);
   const TPixel editorFocused = RenderedPixel(editor, 1, y);
   const TPixel previewUnfocused = RenderedPixel(preview, 1, y);
+  EXPECT_TRUE(IsShadeOf(editorFocused, outline)) << editorFocused << " against " << outline;
+  EXPECT_FALSE(IsShadeOf(previewUnfocused, outline)) << previewUnfocused;
   Press(XK_Tab);
   ASSERT_TRUE(PreviewHasFocus());
-  EXPECT_NE(RenderedPixel(editor, 1, y), editorFocused);
-  EXPECT_NE(RenderedPixel(preview, 1, y), previewUnfocused);
-  EXPECT_EQ(RenderedPixel(preview, 1, y), editorFocused);
+  const TPixel previewFocused = RenderedPixel(preview, 1, y);
+  EXPECT_TRUE(IsShadeOf(previewFocused, outline)) << previewFocused << " against " << outline;
+  EXPECT_FALSE(IsShadeOf(RenderedPixel(editor, 1, y), outline)) << RenderedPixel(editor, 1, y);
 }
 
 TEST_F(KeyboardTest, MenuKeyAndShiftF10InThePreviewOpenItsMenuWithTheInspector) {

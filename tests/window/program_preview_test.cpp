@@ -55,8 +55,8 @@ TEST_P(PrintDialogWayOutTest, EndsTheProgramWithTheEditorWritten) {
 INSTANTIATE_TEST_SUITE_P(WaysOut, PrintDialogWayOutTest, ::testing::Bool(),
                          [](const auto& close) { return close.param ? "Close" : "Sigterm"; });
 
-// Every page comes from memory: the engine keeps no cache and no site data of its own. (The
-// graphics driver keeps its compiled shaders, as for every program that draws with it.)
+// Every page comes from memory: the engine keeps no cache and no site data of its own, and the
+// graphics driver keeps no compiled shaders there either.
 TEST(ProgramPreviewTest, ThePreviewLeavesNothingInTheUsersFolders) {
   TStateFolder home, runtime;
   TProgramCopy program;
@@ -70,13 +70,8 @@ TEST(ProgramPreviewTest, ThePreviewLeavesNothingInTheUsersFolders) {
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0);
   std::vector<std::string> kept;
-  for (auto entry = fs::recursive_directory_iterator(home.folder);
-       entry != fs::recursive_directory_iterator(); ++entry) {
-    if (entry->path().filename() == "mesa_shader_cache") {
-      entry.disable_recursion_pending();
-      continue;
-    }
-    if (!entry->is_directory()) kept.push_back(fs::relative(entry->path(), home.folder).string());
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.folder)) {
+    if (!entry.is_directory()) kept.push_back(fs::relative(entry.path(), home.folder).string());
   }
   EXPECT_EQ(kept, std::vector<std::string>{});
 }
