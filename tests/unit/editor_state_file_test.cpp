@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "editor_fixture.h"
+#include "file_size_limit.h"
 #include "persistence/locked_file.h"
 #include "persistence/memory_stream.h"
 #include "persistence/resource_header.h"
@@ -171,20 +170,17 @@ TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
   std::string old = ReadAll(path);
   window.memo->Lines().Add(std::string(100000, 'x'));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  try {
-    WriteEditorStateFile(path, *window.memo);
-    ADD_FAILURE() << "no error";
-  } catch (const EWriteError& error) {
-    // The limit's own reason; a full disk gives "No space left on device".
-    EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
+  {
+    TFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Set());
+    try {
+      WriteEditorStateFile(path, *window.memo);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& error) {
+      // The limit's own reason; a full disk gives "No space left on device".
+      EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
 
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});

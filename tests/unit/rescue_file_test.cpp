@@ -1,16 +1,15 @@
 #include "persistence/rescue_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "environment_variable.h"
+#include "file_size_limit.h"
 #include "persistence/stream_errors.h"
 #include "state_folder.h"
 
@@ -100,19 +99,16 @@ TEST_F(RescueFileTest, AWriteThatStopsShortFailsAndLeavesNoFile) {
   WriteRescueFile("brambleby", "");  // the folder, made before the limit
   const fs::path rescues = folder / "state" / "brambleby";
   const auto before = std::distance(fs::directory_iterator(rescues), fs::directory_iterator());
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  try {
-    WriteRescueFile("brambleby", std::string(10000, 'x'));
-    ADD_FAILURE() << "no error";
-  } catch (const EWriteError& error) {
-    EXPECT_TRUE(error.Message().ends_with("\". File too large")) << error.Message();
+  {
+    TFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Set());
+    try {
+      WriteRescueFile("brambleby", std::string(10000, 'x'));
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& error) {
+      EXPECT_TRUE(error.Message().ends_with("\". File too large")) << error.Message();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(std::distance(fs::directory_iterator(rescues), fs::directory_iterator()), before);
 }
 

@@ -1,9 +1,7 @@
 #include <gtkmm/scrollbar.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "app/main_form.h"
@@ -11,6 +9,7 @@
 #include "persistence/editor_state_file.h"
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/environment_variable.h"
+#include "tests/unit/file_size_limit.h"
 #include "tests/unit/state_folder.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
@@ -267,26 +266,6 @@ TEST_F(StateFileWindowTest, AFifoOfTheFilesNameIsRefusedAtOnceAtStartAndAtEveryC
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
 }
 
-// A full disk, simulated by a limit on the size of the files this process writes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
-
 TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOpen) {
   Start();
   ASSERT_TRUE(Close());
@@ -295,7 +274,7 @@ TEST_F(StateFileWindowTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheWindowOp
   Start().Memo1->SetText(std::string(200000, 'x'));
   {
     const TOtherUserFolders others(userFolders.folder);
-    FileSizeLimit limit(65536);
+    TFileSizeLimit limit(65536);
     EXPECT_FALSE(Close());
   }
   ASSERT_EQ(ShownBoxes().size(), 1u);
@@ -463,7 +442,7 @@ TEST_F(StateFileWindowTest, ABarForAFileNamedInNoEncodingStillShowsItsText) {
 // A full disk, as the limit of the size of files makes it, while the text grows.
 TEST_F(StateFileWindowTest, ABackgroundWriteOnAFullDiskShowsTheSystemsCause) {
   Start().StateFile().Start();
-  FileSizeLimit limit(65536);
+  TFileSizeLimit limit(65536);
   Form().Memo1->SetText(std::string(200000, 'x'));
   const TWriteFailureBar& bar = Form().StateFileBar();
   ASSERT_TRUE(IterateUntil([&] { return bar.get_mapped(); }, WellAfterTheDelay));
