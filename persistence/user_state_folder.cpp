@@ -43,6 +43,14 @@ std::string UserRuntimeFolder(std::string_view programName) {
   return ProgramFolder(BaseFolder("XDG_RUNTIME_DIR", ""), programName);
 }
 
+std::string UserConfigFolder(std::string_view programName) {
+  return ProgramFolder(BaseFolder("XDG_CONFIG_HOME", ".config"), programName);
+}
+
+std::string UserDataFolder(std::string_view programName) {
+  return ProgramFolder(BaseFolder("XDG_DATA_HOME", ".local/share"), programName);
+}
+
 int CreateUserStateFolder(const std::string& folder) {
   // Each missing folder is made 0700, as the desktop's base-directory rules ask.
   std::filesystem::path made;

@@ -14,6 +14,11 @@ std::string UserStateFolder(std::string_view programName);
 // created.
 std::string UserCacheFolder(std::string_view programName);
 std::string UserRuntimeFolder(std::string_view programName);
+// $XDG_CONFIG_HOME/<programName> (~/.config/<programName>): the user's choices that no state file
+// holds. $XDG_DATA_HOME/<programName> (~/.local/share/<programName>): what the program keeps for
+// the user, such as a page's storage. Nothing is created.
+std::string UserConfigFolder(std::string_view programName);
+std::string UserDataFolder(std::string_view programName);
 // $HOME, or the password database's home folder when that is unset or not absolute.
 std::string HomeFolder();
 

@@ -28,6 +28,10 @@ TEST(UserStateFolder, FollowsItsXdgVariableElseTheHomeFolder) {
       {"XDG_CACHE_HOME", "/var/cache", UserCacheFolder, "/var/cache/brambleby"},
       {"XDG_CACHE_HOME", nullptr, UserCacheFolder, "/home/ann/.cache/brambleby"},
       {"XDG_CACHE_HOME", "relative", UserCacheFolder, "/home/ann/.cache/brambleby"},
+      {"XDG_CONFIG_HOME", "/etc/ann", UserConfigFolder, "/etc/ann/brambleby"},
+      {"XDG_CONFIG_HOME", nullptr, UserConfigFolder, "/home/ann/.config/brambleby"},
+      {"XDG_DATA_HOME", "/srv/ann", UserDataFolder, "/srv/ann/brambleby"},
+      {"XDG_DATA_HOME", "relative", UserDataFolder, "/home/ann/.local/share/brambleby"},
       {"XDG_RUNTIME_DIR", "/run/user/1000", UserRuntimeFolder, "/run/user/1000/brambleby"},
       // The runtime folder has no place of its own under the home folder.
       {"XDG_RUNTIME_DIR", nullptr, UserRuntimeFolder, ""},
