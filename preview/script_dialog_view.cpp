@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "preview/page_origin.h"
 #include "widgets/accessible.h"
 
 namespace {
@@ -25,9 +26,12 @@ constexpr int CardMargin = 8;
 // A wide preview still gets a card of a readable line length.
 constexpr int LongestLine = 60;
 
+// Names the page that asks: a page of the web by its address, the user's own page (whose address
+// says nothing new) by the program.
 std::string DialogTitle(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
-  return std::string("JavaScript - ") + (uri ? uri : "about:blank");
+  const std::string page = uri ? uri : "about:blank";
+  return "JavaScript - " + (page == TPageOrigin::PageUri ? std::string("Brambleby") : page);
 }
 
 bool HasCancel(WebKitScriptDialogType type) {

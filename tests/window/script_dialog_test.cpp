@@ -81,7 +81,7 @@ TEST_F(ScriptDialogTest, TheDialogLiesWhollyInsideThePreviewAtTheDesignedSize) {
     ShowDialogOf(c.page);
     TScriptDialogView& dialog = Dialog();
     EXPECT_TRUE(LiesWithin(dialog.Card(), Preview()));
-    EXPECT_EQ(dialog.Title().get_text(), "JavaScript - about:blank");
+    EXPECT_EQ(dialog.Title().get_text(), "JavaScript - Brambleby");
     EXPECT_FALSE(Ellipsized(dialog.Title()));
     EXPECT_TRUE(LiesWithin(dialog.Accept(), Preview()));
     if (dialog.Cancel().get_visible()) {
