@@ -37,6 +37,9 @@ TPageHandOver::~TPageHandOver() {
 void TPageHandOver::HandOver(GBytes* bytes) {
   ++handOvers_;
   answered_ = false;
+  // A process already known not to answer is not asked again: the page goes to a fresh one at
+  // once. The engine tells of the end (OnTerminated) before it returns.
+  if (notResponding_ && !fresh_) webkit_web_view_terminate_web_process(view_);
   TPageOrigin::Of(view_).Load(bytes);
   if (fresh_) {
     Settle();

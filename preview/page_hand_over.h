@@ -20,6 +20,9 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
   // Loads `bytes` as the page at the page's origin (TPageOrigin); no bytes load the empty page.
   // Takes the bytes.
   void HandOver(GBytes* bytes);
+  // Whether the page's process is known not to answer (see TPageSupervisor): then a page handed
+  // over does not wait for it.
+  void SetNotResponding(bool notResponding) { notResponding_ = notResponding; }
 
  private:
   struct TQuestion;
@@ -46,4 +49,5 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
   guint deadline_ = 0;
   // The view's process has committed no page since it started: nothing in it can hold a load.
   bool fresh_ = false;
+  bool notResponding_ = false;
 };
