@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         TPageApi{"Origin", "return origin", "ok brambleby://page"},
         TPageApi{"LocalStorage", "localStorage.setItem('k', 'v'); return localStorage.getItem('k')",
                  "ok v"},
+        // The page's address answers with the refresh's bytes again.
+        TPageApi{"ReloadItself",
+                 "if (sessionStorage.getItem('reloaded')) return 'again';"
+                 "sessionStorage.setItem('reloaded', 'yes'); location.reload();"
+                 "return new Promise(() => {})",
+                 "ok again"},
         TPageApi{"SessionStorage",
                  "sessionStorage.setItem('k', 'v'); return sessionStorage.getItem('k')", "ok v"},
         TPageApi{"IndexedDb", std::string(OpenNotes) + PutKept + GetKept, "ok kept"},
