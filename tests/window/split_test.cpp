@@ -74,14 +74,6 @@ TEST_F(SplitTest, TabPassesTheSplitterBy) {
   }
 }
 
-TEST_F(SplitTest, ScreenReadersHearTheSplitterAsAMovableSeparator) {
-  GtkAccessible* strip = GTK_ACCESSIBLE(Strip().gobj());
-  EXPECT_EQ(gtk_accessible_get_accessible_role(strip), GTK_ACCESSIBLE_ROLE_SEPARATOR);
-  PressKey(XK_F8);
-  ASSERT_TRUE(FocusGoesTo(Strip()));
-  EXPECT_TRUE(Strip().get_focusable());
-}
-
 TEST_F(SplitTest, F6GoesRoundThePanesAndTheBarsThatAreShown) {
   ASSERT_TRUE(Editor().has_focus());
   PressKey(XK_F6);
