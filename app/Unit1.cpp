@@ -100,5 +100,6 @@ void TForm1::N1Click(TComponent*) {
 }
 
 void TForm1::Show() {
+  split_->Start();
   window_.Show(editControl_.View());
 }

@@ -34,6 +34,10 @@ TForm1Split::~TForm1Split() {
   form_.Splitter1->OnMoved = nullptr;
 }
 
+void TForm1Split::Start() {
+  share_.Start(*form_.Memo1, SplitRoom(*form_.Memo1));
+}
+
 // The parent's alignment sets the width, so the explicit bounds keep the width the user set.
 void TForm1Split::Fit() {
   TMemo& memo = *form_.Memo1;

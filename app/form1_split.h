@@ -14,6 +14,8 @@ class TForm1Split {
  public:
   explicit TForm1Split(TForm1& form);
   ~TForm1Split();
+  // The window is about to be shown, as designed, scaled and read: the share it starts with.
+  void Start();
   TForm1Split(const TForm1Split&) = delete;
   TForm1Split& operator=(const TForm1Split&) = delete;
 

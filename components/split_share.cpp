@@ -33,6 +33,14 @@ TSplitShare::TSplitShare(std::optional<double> remembered, double fallback, int 
       fallback_(fallback),
       minSize_(minSize) {}
 
+void TSplitShare::Start(const TControl& editor, int room) {
+  const int chosen = editor.ExplicitWidth();
+  const bool fits = chosen <= room - minSize_;
+  share_ = remembered_ ? *remembered_ : fits ? ShareOf(chosen, room, fallback_) : fallback_;
+  fitted_ = editor.Width();
+  room_ = room;
+}
+
 double TSplitShare::Choose(int width, int room) {
   share_ = ShareOf(width, room, fallback_);
   fitted_ = width;
@@ -42,9 +50,7 @@ double TSplitShare::Choose(int width, int room) {
 
 int TSplitShare::Fit(const TControl& editor, int room) {
   if (!share_) {
-    const int chosen = editor.ExplicitWidth();
-    const bool fits = chosen <= room - minSize_;
-    share_ = remembered_ ? *remembered_ : fits ? ShareOf(chosen, room, fallback_) : fallback_;
+    Start(editor, room);
   } else if (editor.Width() != fitted_) {
     share_ = ShareOf(editor.Width(), room_, fallback_);
   }

@@ -20,11 +20,15 @@ class TSplitShare {
   // width the preview keeps at least, as a drag of the splitter leaves it.
   TSplitShare(std::optional<double> remembered, double fallback, int minSize);
 
+  // The window is first shown, the editor in `room` as the window was designed (or read): the
+  // share is the remembered one, or else that of the editor's explicit width in `room`; an
+  // explicit width that leaves the preview less than `minSize` gives the fallback.
+  void Start(const TControl& editor, int room);
   // The user chose the editor's width `width` in `room`: the share from now on.
   double Choose(int width, int room);
-  // The width the editor gets in `room`, whose width is `width` now: a width other than the last
-  // one given here was set since, in the room of then, and the share follows it. The editor's
-  // size constraints bind the width.
+  // The width the editor gets in `room`: a width of the editor's other than the last one given
+  // here was set since, in the room of then, and the share follows it. The editor's size
+  // constraints bind the width. Before a start, the start is made in `room`.
   int Fit(const TControl& editor, int room);
 
   std::optional<double> Share() const { return share_; }

@@ -158,8 +158,12 @@ void TSplitter::MouseUp() {
   if (!drag_) return;
   const TSplitterDrag drag = *std::exchange(drag_, std::nullopt);
   ShowBar();
-  if (drag.NewSize() == drag.Resized().Width()) return;
-  drag.Resized().SetWidth(drag.NewSize());
+  Resize(drag.Resized(), drag.NewSize());
+}
+
+void TSplitter::Resize(TControl& resized, int width) {
+  if (width == resized.Width()) return;
+  resized.SetWidth(width);
   if (OnMoved) OnMoved();
 }
 
@@ -185,18 +189,13 @@ void TSplitter::MoveBy(int dx) {
   std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
   if (!drag) return;
   drag->MoveTo(Left() + dx);
-  if (drag->NewSize() == drag->Resized().Width()) return;
-  drag->Resized().SetWidth(drag->NewSize());
-  if (OnMoved) OnMoved();
+  Resize(drag->Resized(), drag->NewSize());
 }
 
 void TSplitter::GiveFocusBack(bool keep) {
   if (!keep) {
-    std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
-    if (drag && drag->Resized().Width() != widthBefore_) {
-      drag->Resized().SetWidth(widthBefore_);
-      if (OnMoved) OnMoved();
-    }
+    const std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
+    if (drag) Resize(drag->Resized(), widthBefore_);
   }
   GtkWidget* back = focusBefore_;
   SetFocusBefore(nullptr);

@@ -47,6 +47,8 @@ class TSplitter : public TWidgetControl {
   void SettingsChanged() override;
 
  private:
+  // The user's move: `resized` gets `width`, if that is another.
+  void Resize(TControl& resized, int width);
   void SetFocusBefore(GtkWidget* widget);
   void ShowPosition();
   void ShowBar();

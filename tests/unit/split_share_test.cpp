@@ -36,6 +36,7 @@ struct TSplitWindow {
       control->SetBounds(left, 0, width, 303);
     }
     editor.SetExplicitWidth(explicitWidth.value_or(editorWidth));
+    share.Start(editor, SplitRoom(editor));
     ResizeTo(531);
   }
 
@@ -136,6 +137,23 @@ TEST(SplitShare, TheFirstRoomTakesTheRememberedShareOrTheEditorsExplicitWidth) {
     TSplitWindow split(c.remembered, c.readWidth, c.explicitWidth);
     EXPECT_EQ(split.editor.Width(), c.editorWidth);
   }
+}
+
+// A window that a tiling window manager gives its whole screen at once: the share is the one of
+// the design's room, where the editor got its width.
+TEST(SplitShare, AWindowFirstShownWiderTakesTheShareOfTheDesign) {
+  TControl window{nullptr}, editor{nullptr};
+  window.SetBounds(0, 0, 531, 303);
+  editor.SetParent(&window);
+  editor.SetAlign(alLeft);
+  editor.SetBounds(0, 0, 289, 303);
+  TSplitShare share(std::nullopt, DesignShare, 1);
+  share.Start(editor, 528);
+  window.SetBoundsByAlign(0, 0, 1920, 303);
+  EXPECT_EQ(share.Fit(editor, SplitRoom(editor)), 1051);
+  // Without a start, the first room is the one the share is taken in.
+  TSplitShare unstarted(std::nullopt, DesignShare, 1);
+  EXPECT_EQ(unstarted.Fit(editor, SplitRoom(editor)), 289);
 }
 
 TEST(SplitShare, TheEditorsConstraintsBindIt) {
