@@ -50,6 +50,6 @@ TEST_F(MainWindowTest, AScriptsBoxIsAnAlertNamedByItsTitleAndDescribedByItsMessa
   ASSERT_TRUE(IterateUntil([&] { return box.get_visible(); }));
   GtkAccessible* card = Accessible(box.Card());
   EXPECT_TRUE(gtk_test_accessible_has_role(card, GTK_ACCESSIBLE_ROLE_ALERT_DIALOG));
-  EXPECT_EQ(Property(card, GTK_ACCESSIBLE_PROPERTY_LABEL, "JavaScript - about:blank"), "");
+  EXPECT_EQ(Property(card, GTK_ACCESSIBLE_PROPERTY_LABEL, "此网页显示"), "");
   EXPECT_EQ(Property(card, GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, "Hi"), "");
 }
