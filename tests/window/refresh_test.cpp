@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, TheTemplatesScriptRunsAndShowsItsAlert) {
   PressKey(XK_F5);
   ASSERT_TRUE(IterateUntil([&] { return dialog.get_visible(); }));
   EXPECT_EQ(dialog.Message().get_text(), "Hi");
-  EXPECT_EQ(dialog.Title().get_text(), "JavaScript - Brambleby");
+  EXPECT_EQ(dialog.Title().get_text(), "此网页显示");
   EXPECT_FALSE(dialog.Cancel().get_visible());
 }
 
