@@ -2,6 +2,7 @@
 
 #include <giomm/simpleactiongroup.h>
 
+#include "app/pane_zoom.h"
 #include "components/popup_menu.h"
 #include "widgets/focus_chain.h"
 
@@ -22,6 +23,7 @@ class TForm1Commands {
   void OpenEditorMenu();
   void OpenPreviewMenu();
   void ShowInspector();
+  void Zoom(TZoomStep step);
 
   TForm1& form_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
@@ -29,4 +31,5 @@ class TForm1Commands {
   // The preview's menu for the keyboard: the web view opens its own only for the mouse.
   TPopupMenu previewMenu_{nullptr};
   TFocusChain focusChain_;
+  TPaneZoom zoom_;
 };

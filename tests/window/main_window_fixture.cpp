@@ -2,6 +2,8 @@
 
 #include <gtkmm/application.h>
 
+#include <filesystem>
+
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
@@ -13,10 +15,16 @@
 
 namespace {
 
-// The process-wide set-up: a display, GTK through an application object, boxes recorded.
+// The process-wide set-up: a display, GTK through an application object, boxes recorded, and
+// the user's preferences in a folder of the process's own, so that no test sees another's zoom.
 class TWindowTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    gchar* config = g_dir_make_tmp("brambleby-config-XXXXXX", nullptr);
+    ASSERT_TRUE(config);
+    config_ = config;
+    g_free(config);
+    g_setenv("XDG_CONFIG_HOME", config_.c_str(), TRUE);
     StartTestDisplay();
     application_ =
         Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
@@ -27,8 +35,10 @@ class TWindowTestEnvironment : public ::testing::Environment {
     });
     Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   }
+  void TearDown() override { std::filesystem::remove_all(config_); }
 
  private:
+  std::filesystem::path config_;
   Glib::RefPtr<Gtk::Application> application_;
 };
 
