@@ -58,8 +58,9 @@ std::string ShownKey(std::string_view action) {
 TForm1Commands::TForm1Commands(TForm1& form)
     : form_(form),
       actions_(Gio::SimpleActionGroup::create()),
-      focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View()},
-                                  {form.WebBrowser1->Widget(), PreviewView(form)}}),
+      focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
+                                  {form.WebBrowser1->Widget(), PreviewView(form),
+                                   [&form] { return form.WebBrowser1->PageAnswers(); }}}),
       zoom_(
           {{form.EditControl().Widget(), "EditorZoom",
             [&form](double z) { form.EditControl().Zoom().Show(z); }},
