@@ -1,6 +1,7 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <string>
 
 #include "persistence/user_preferences.h"
 #include "tests/window/main_window_fixture.h"
@@ -75,4 +76,27 @@ TEST_F(ZoomTest, AZoomStopsAtItsLastStepEachWay) {
     for (int i = 0; i < 20; ++i) PressKey(key, {XK_Control_L});
     EXPECT_EQ(PreviewZoom(), zoom);
   }
+}
+
+// The page sees the zoom in its width in CSS pixels: each refresh keeps it, one in a new process
+// too.
+TEST_F(ZoomTest, ThePreviewsZoomHoldsForTheNextPageAndTheNextProcess) {
+  gtk_widget_grab_focus(GTK_WIDGET(View()));
+  PressKey(XK_KP_Add, {XK_Control_L});
+  PressKey(XK_KP_Add, {XK_Control_L});
+  const auto refresh = [this] {
+    const int loads = LoadsFinished() + 1;
+    Form().N1Click(Form().N1);
+    return WaitForLoads(loads);
+  };
+  const auto zoomedWidth = [this] {
+    const double width = gtk_widget_get_width(GTK_WIDGET(View()));
+    return std::abs(std::stod(Evaluate("window.innerWidth")) - width / 1.25) <= 1;
+  };
+  Form().Memo1->SetText("<p>zoomed</p>");
+  ASSERT_TRUE(refresh());
+  EXPECT_TRUE(zoomedWidth()) << Evaluate("window.innerWidth");
+  webkit_web_view_terminate_web_process(View());
+  ASSERT_TRUE(refresh());
+  EXPECT_TRUE(zoomedWidth()) << Evaluate("window.innerWidth");
 }
