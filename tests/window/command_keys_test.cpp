@@ -80,10 +80,14 @@ TEST(CommandHelpTest, TheHelpNamesEveryCommandAfterItsKeys) {
   ASSERT_EQ(program.WaitForExit(), 0);
   for (const TCommand& command : Commands()) {
     bool named = false;
+    // Keys too long for their column have what they do on the next line.
+    bool afterKeys = false;
     std::istringstream lines(program.Output());
     for (std::string line; std::getline(lines, line);) {
-      named = named || (line.starts_with("  " + std::string(command.keys.front())) &&
+      const bool keys = line.starts_with("  " + std::string(command.keys.front()));
+      named = named || ((keys || (afterKeys && line.starts_with("   "))) &&
                         line.ends_with(" " + std::string(command.name)));
+      afterKeys = keys;
     }
     EXPECT_TRUE(named) << command.name;
   }
