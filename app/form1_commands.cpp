@@ -61,6 +61,11 @@ TForm1Commands::TForm1Commands(TForm1& form)
       focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
                                   {form.WebBrowser1->Widget(), PreviewView(form),
                                    [&form] { return form.WebBrowser1->PageAnswers(); }}}),
+      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.EditControl().Widget(), form.EditControl().View()},
+                                 {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
+                                 {form.WebBrowser1->Widget(), PreviewView(form)}}),
       zoom_(
           {{form.EditControl().Widget(), "EditorZoom",
             [&form](double z) { form.EditControl().Zoom().Show(z); }},
@@ -87,6 +92,9 @@ void TForm1Commands::AddActions() {
       {"zoom-out", [this] { Zoom(TZoomStep::Out); }},
       {"zoom-normal", [this] { Zoom(TZoomStep::Normal); }},
       {"close", [this] { form_.Window().close(); }},
+      {"next-pane", [this] { paneCycle_.Next(false); }},
+      {"previous-pane", [this] { paneCycle_.Next(true); }},
+      {"splitter", [this] { form_.Splitter1->TakeFocus(); }},
   };
   for (const TCommand& command : Commands()) {
     if (command.action.empty()) continue;

@@ -5,6 +5,7 @@
 #include "app/pane_zoom.h"
 #include "components/popup_menu.h"
 #include "widgets/focus_chain.h"
+#include "widgets/pane_cycle.h"
 
 class TForm1;
 
@@ -31,5 +32,6 @@ class TForm1Commands {
   // The preview's menu for the keyboard: the web view opens its own only for the mouse.
   TPopupMenu previewMenu_{nullptr};
   TFocusChain focusChain_;
+  TPaneCycle paneCycle_;
   TPaneZoom zoom_;
 };

@@ -11,7 +11,7 @@
 struct TPane {
   Gtk::Widget& frame;
   Gtk::Widget& focus;
-  std::function<bool()> answersKeys;
+  std::function<bool()> answersKeys = nullptr;
 };
 
 // The panes of a window in Tab order, kept in one place. Tab and Shift+Tab go from pane to pane;

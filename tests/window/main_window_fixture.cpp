@@ -15,16 +15,16 @@
 
 namespace {
 
-// The process-wide set-up: a display, GTK through an application object, boxes recorded, and
-// the user's preferences in a folder of the process's own, so that no test sees another's zoom.
+// The process-wide set-up: a display, GTK through an application object, boxes recorded.
 class TWindowTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    gchar* config = g_dir_make_tmp("brambleby-config-XXXXXX", nullptr);
-    ASSERT_TRUE(config);
-    config_ = config;
-    g_free(config);
-    g_setenv("XDG_CONFIG_HOME", config_.c_str(), TRUE);
+    // The user's preferences of a test are its own, and go with it.
+    gchar* folder = g_dir_make_tmp("brambleby-config-XXXXXX", nullptr);
+    ASSERT_TRUE(folder);
+    configFolder_ = folder;
+    g_free(folder);
+    g_setenv("XDG_CONFIG_HOME", configFolder_.c_str(), TRUE);
     StartTestDisplay();
     application_ =
         Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
@@ -35,10 +35,11 @@ class TWindowTestEnvironment : public ::testing::Environment {
     });
     Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   }
-  void TearDown() override { std::filesystem::remove_all(config_); }
+
+  void TearDown() override { std::filesystem::remove_all(configFolder_); }
 
  private:
-  std::filesystem::path config_;
+  std::string configFolder_;
   Glib::RefPtr<Gtk::Application> application_;
 };
 

@@ -221,8 +221,7 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
   }
   spawn.arguments.push_back(deep_.empty() ? program_.string() : "./brambleby");
   spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
-  // The user's preferences are the copy's own too, in a folder its user may read: the web
-  // process's sandbox fails to start where it cannot.
+  // The user's preferences are the copy's own too, in a folder its user may write.
   spawn.environment = {{"GDK_BACKEND", "x11"},
                        {"XDG_STATE_HOME", stateHome_.string()},
                        {"XDG_CONFIG_HOME", (stateHome_ / "config").string()}};
