@@ -44,6 +44,7 @@ class TWebViewHolder : public Gtk::Widget {
   WebKitWebView* View() const { return view_; }
   TPageProcessBar& Bar() { return bar_; }
   TScriptDialogView& Dialog() { return dialog_; }
+  TPageState PageState() const { return supervisor_.State(); }
 
  protected:
   void measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimumBaseline,
@@ -99,6 +100,10 @@ TPageProcessBar& TWebBrowser::ProcessBar() {
 
 TScriptDialogView& TWebBrowser::ScriptDialog() {
   return Holder(Widget()).Dialog();
+}
+
+bool TWebBrowser::PageAnswers() {
+  return Holder(Widget()).PageState() == TPageState::Running;
 }
 
 void TWebBrowser::Navigate(const std::string& url) {
