@@ -22,6 +22,7 @@ class TForm1Commands {
   void OpenEditorMenu();
   void OpenPreviewMenu();
   void ShowInspector();
+  void ToggleConsole();
 
   TForm1& form_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
