@@ -1,11 +1,20 @@
 #include "preview/page_session.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
+
+// "brambleby-page-<pid>-XXXXXX": the run's process in the name, so that a later run can tell the
+// folders of runs that ended without removing theirs (killed, or crashed).
+constexpr std::string_view FolderPrefix = "brambleby-page-";
 
 void RemoveFolder(gpointer folder, GObject*) {
   std::unique_ptr<gchar, decltype(&g_free)> owned(static_cast<gchar*>(folder), g_free);
@@ -13,11 +22,30 @@ void RemoveFolder(gpointer folder, GObject*) {
   std::filesystem::remove_all(owned.get(), ignored);
 }
 
+// The folders that runs of the user's left behind: their process has gone. Another user's stay,
+// as only that user may remove them.
+void RemoveLeftFolders() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(g_get_tmp_dir(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(FolderPrefix)) continue;
+    const std::string pid = name.substr(FolderPrefix.size(), name.rfind('-') - FolderPrefix.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::exists("/proc/" + pid, error)) continue;
+    struct stat status {};
+    if (lstat(entry.path().c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
+    fs::remove_all(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 WebKitNetworkSession* NewPageSession() {
+  RemoveLeftFolders();
   GError* error = nullptr;
-  gchar* folder = g_dir_make_tmp("brambleby-page-XXXXXX", &error);
+  const std::string pattern = std::string(FolderPrefix) + std::to_string(getpid()) + "-XXXXXX";
+  gchar* folder = g_dir_make_tmp(pattern.c_str(), &error);
   // Without a folder of its own the page still runs, only its console stays empty.
   if (!folder) {
     g_warning("No folder for the page's data: %s", error->message);

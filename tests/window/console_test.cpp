@@ -1,10 +1,15 @@
 #include <X11/keysym.h>
 #include <gtkmm/settings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "preview/page_session.h"
+#include "tests/unit/spawn.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 #include "tests/window/x_input.h"
@@ -163,7 +168,9 @@ TEST_F(ConsoleTest, APageThatLogsInALoopKeepsTheEditorAnsweringAndF5EmptiesIt) {
       Refresh("<script>console.error('flooding');"
               " setTimeout(() => { for (let i = 0;; ++i) console.log('line ' + i); });</script>"));
   // Far more than it keeps, while it goes on.
-  ASSERT_TRUE(IterateUntil([&] { return Console().Dropped() > TConsoleStrip::KeptMessages; }));
+  ASSERT_TRUE(IterateUntil([&] {
+    return Console().Messages().size() == TConsoleStrip::KeptMessages && Console().Dropped() > 0;
+  }));
   Form().Memo1->SetText("");
   Editor().grab_focus();
   PressKey(XK_a);
@@ -212,4 +219,40 @@ TEST_F(ConsoleTest, ErrorsStayReadableInTheLightAndTheDarkTheme) {
     // And it stands out from the plain text around it.
     EXPECT_GT(text.red, text.blue + 40);
   }
+}
+
+// The page's data lasts for the run: its folder goes with the session, and a run that could not
+// remove its own (killed) has it removed by the next.
+TEST(PageSession, ItsFolderGoesWithItAndThoseOfEndedRunsGoAtTheNextStart) {
+  namespace fs = std::filesystem;
+  // This process's own: other tests' programs may make and remove theirs meanwhile.
+  const std::string own = "brambleby-page-" + std::to_string(getpid()) + "-";
+  const auto ownFolders = [&own] {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(g_get_tmp_dir())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(own)) names.insert(name);
+    }
+    return names;
+  };
+  TSpawn exiting;
+  exiting.arguments = {"true"};
+  const pid_t ended = Spawn(exiting);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const fs::path left =
+      fs::path(g_get_tmp_dir()) / ("brambleby-page-" + std::to_string(ended) + "-left");
+  const fs::path running = fs::path(g_get_tmp_dir()) / (own + "running");
+  for (const fs::path& folder : {left, running}) fs::create_directories(folder / "data");
+  const std::set<std::string> before = ownFolders();
+
+  WebKitNetworkSession* session = NewPageSession();
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
+  std::set<std::string> made = ownFolders();
+  for (const std::string& name : before) made.erase(name);
+  ASSERT_EQ(made.size(), 1u) << "the session's own";
+
+  g_object_unref(session);
+  EXPECT_FALSE(fs::exists(fs::path(g_get_tmp_dir()) / *made.begin()));
+  fs::remove_all(running);
 }
