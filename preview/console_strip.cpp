@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "preview/console_extension/console_protocol.h"
 #include "widgets/accessible.h"
@@ -63,6 +64,11 @@ std::optional<TRgb> ThemeColor(Gtk::Widget& widget, const char* name) {
   const auto channel = [](double value) { return static_cast<int>(std::lround(value * 255)); };
   return TRgb{channel(rgba.get_red()), channel(rgba.get_green()), channel(rgba.get_blue())};
 }
+
+// How often, at most, what arrived is taken in, in milliseconds, and how many rows at most at a
+// time (the list takes about 10 ms for each thousand).
+constexpr guint FrameTime = 16;
+constexpr std::size_t TakenAtOnce = 500;
 
 // A list of at least this height under the header when the strip is open, whatever the preview's.
 constexpr int OpenListHeight = 60;
@@ -293,20 +299,28 @@ void TConsoleStrip::Received(GVariant* content) {
     arrived_.erase(arrived_.begin(), arrived_.begin() + static_cast<std::ptrdiff_t>(excess));
     dropped_ += excess;
   }
-  if (!takeIn_.connected() && !arrived_.empty()) {
-    // About once a frame.
-    takeIn_ = Glib::signal_timeout().connect(
-        [this] {
-          TakeIn();
-          return false;
-        },
-        16);
-  }
+  TakeInSoon();
+}
+
+// About once a frame; under a flood a few hundred rows at a time, with the loop left free at least
+// four fifths of the time, so that the list never holds up a key for long.
+void TConsoleStrip::TakeInSoon() {
+  if (takeIn_.connected() || arrived_.empty()) return;
+  takeIn_ = Glib::signal_timeout().connect(
+      [this] {
+        const gint64 start = g_get_monotonic_time();
+        TakeIn();
+        takeInSpacing_ = std::max<guint>(
+            FrameTime, static_cast<guint>(4 * (g_get_monotonic_time() - start) / 1000));
+        TakeInSoon();
+        return false;
+      },
+      takeInSpacing_);
 }
 
 void TConsoleStrip::TakeIn() {
   const guint kept = rows_->get_n_items();
-  const auto incoming = static_cast<guint>(arrived_.size());
+  const auto incoming = static_cast<guint>(std::min(arrived_.size(), TakenAtOnce));
   const guint dropping =
       kept + incoming > KeptMessages ? kept + incoming - static_cast<guint>(KeptMessages) : 0;
   for (guint i = 0; i < dropping; ++i) {
@@ -314,15 +328,15 @@ void TConsoleStrip::TakeIn() {
   }
   bool error = false;
   std::vector<Glib::RefPtr<TRow>> added;
-  added.reserve(arrived_.size());
-  for (TConsoleMessage& message : arrived_) {
+  added.reserve(incoming);
+  for (TConsoleMessage& message : std::span(arrived_).first(incoming)) {
     if (message.level == TConsoleLevel::Error) {
       ++errors_;
       error = true;
     }
     added.push_back(TRow::create(std::move(message)));
   }
-  arrived_.clear();
+  arrived_.erase(arrived_.begin(), arrived_.begin() + incoming);
   if (dropping > 0) rows_->splice(0, dropping, {});
   rows_->splice(rows_->get_n_items(), 0, added);
   dropped_ += dropping;

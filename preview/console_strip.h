@@ -69,6 +69,7 @@ class TConsoleStrip : public Gtk::Box {
   void ShowErrorColour();
   void BuildList();
   void Received(GVariant* content);
+  void TakeInSoon();
   void TakeIn();
   void Choose(guint position);
   void ShowSummary();
@@ -86,6 +87,8 @@ class TConsoleStrip : public Gtk::Box {
   // Arrived, not yet shown; never more than KeptMessages.
   std::vector<TConsoleMessage> arrived_;
   sigc::connection takeIn_, themeName_, preferDark_, pendingTheme_;
+  // The milliseconds from an arrival to its taking in: longer after a long taking in.
+  guint takeInSpacing_ = 16;
   // The errors' colour, readable on the strip under the theme in use.
   Glib::RefPtr<Gtk::CssProvider> errorCss_;
   std::uint64_t dropped_ = 0;

@@ -15,8 +15,9 @@ static_assert(static_cast<unsigned>(TConsoleLevel::Error) == WEBKIT_CONSOLE_MESS
 namespace {
 
 // A page that logs in a loop keeps its process's main loop busy, so a batch goes out from the
-// logging itself, at most this often; what is left goes out once the loop gets to it.
-constexpr gint64 BatchInterval = 16 * G_TIME_SPAN_MILLISECOND;
+// logging itself, at most this often (a message after a quiet while goes at once); what is left
+// goes out once the loop gets to it. More often, a flood's batches would keep the window busy.
+constexpr gint64 BatchInterval = 100 * G_TIME_SPAN_MILLISECOND;
 // The most messages held for one batch: the window keeps no more than a few thousand anyway.
 constexpr std::size_t HeldMost = 5000;
 
