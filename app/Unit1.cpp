@@ -22,6 +22,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       popupMenuView_(window_.Layout()),
       stateFilePath_(stateFilePath()) {
   CreateComponents();
+  split_.emplace(*this);
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
   stateFile_->OnBackgroundWriteFailed = [this](const std::string& failure) {
     stateFileBar_.ShowFailure(failure);
@@ -103,5 +104,6 @@ void TForm1::N1Click(TComponent*) {
 }
 
 void TForm1::Show() {
+  split_->Start();
   window_.Show(editControl_.View());
 }

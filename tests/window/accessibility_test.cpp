@@ -37,6 +37,7 @@ TEST_F(MainWindowTest, ScreenReadersHearTheEditorThePreviewAndTheSplitterByName)
   EXPECT_EQ(Property(splitter, GTK_ACCESSIBLE_PROPERTY_VALUE_NOW, 289.0), "");
   EXPECT_EQ(Property(splitter, GTK_ACCESSIBLE_PROPERTY_VALUE_MIN, 0.0), "");
   EXPECT_EQ(Property(splitter, GTK_ACCESSIBLE_PROPERTY_VALUE_MAX, 527.0), "");
+  EXPECT_EQ(Property(splitter, GTK_ACCESSIBLE_PROPERTY_KEY_SHORTCUTS, "F8"), "");
 
   // The value follows the splitter.
   Form().Memo1->SetWidth(200);
