@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,10 +17,32 @@ namespace {
 // folders of runs that ended without removing theirs (killed, or crashed).
 constexpr std::string_view FolderPrefix = "brambleby-page-";
 
+// The folders of this run's sessions. The engine may hold a session until the program ends, and
+// the program may end without letting go of its window: what is left goes as the program exits.
+class TRunFolders {
+ public:
+  ~TRunFolders() {
+    for (const std::string& folder : folders_) Remove(folder);
+  }
+  void Add(const std::string& folder) { folders_.insert(folder); }
+  void Remove(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    folders_.erase(folder);
+  }
+
+ private:
+  std::set<std::string> folders_;
+};
+
+TRunFolders& RunFolders() {
+  static TRunFolders folders;
+  return folders;
+}
+
 void RemoveFolder(gpointer folder, GObject*) {
   std::unique_ptr<gchar, decltype(&g_free)> owned(static_cast<gchar*>(folder), g_free);
-  std::error_code ignored;
-  std::filesystem::remove_all(owned.get(), ignored);
+  RunFolders().Remove(owned.get());
 }
 
 // The folders that runs of the user's left behind: their process has gone. Another user's stay,
@@ -54,6 +77,7 @@ WebKitNetworkSession* NewPageSession() {
   }
   const std::string data = std::string(folder) + "/data", cache = std::string(folder) + "/cache";
   WebKitNetworkSession* session = webkit_network_session_new(data.c_str(), cache.c_str());
+  RunFolders().Add(folder);
   g_object_weak_ref(G_OBJECT(session), RemoveFolder, folder);
   return session;
 }
