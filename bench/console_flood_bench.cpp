@@ -19,7 +19,10 @@ constexpr char FloodingPage[] =
     "});</script>";
 
 struct TFigures {
-  double longestStepMs;
+  // Over the whole time, and once the console's list is full (its first opening done).
+  double longestStepMs, longestFullMs;
+  // The steps longer than two frames.
+  int longSteps;
   std::uint64_t messages;
 };
 
@@ -37,17 +40,21 @@ TFigures Run(const char* page, int seconds) {
   form.N1Click(form.N1);
   IterateUntil([&] { return finished > 1; });
   auto context = Glib::MainContext::get_default();
-  double longest = 0;
+  TConsoleStrip& console = form.WebBrowser1->Console();
+  double longest = 0, longestFull = 0;
+  int longSteps = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     const auto start = std::chrono::steady_clock::now();
     const bool ran = context->iteration(false);
     const std::chrono::duration<double, std::milli> step = std::chrono::steady_clock::now() - start;
     longest = std::max(longest, step.count());
+    if (step.count() > 33) ++longSteps;
+    if (console.Messages().size() == TConsoleStrip::KeptMessages)
+      longestFull = std::max(longestFull, step.count());
     if (!ran) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  TConsoleStrip& console = form.WebBrowser1->Console();
-  return {longest, console.Dropped() + console.Messages().size()};
+  return {longest, longestFull, longSteps, console.Dropped() + console.Messages().size()};
 }
 
 }  // namespace
@@ -58,6 +65,10 @@ int main(int argc, char** argv) {
   const TFigures flooding = Run(FloodingPage, seconds);
   std::printf("longest main-loop step over %d s: quiet page %.1f ms, flooding page %.1f ms\n",
               seconds, quiet.longestStepMs, flooding.longestStepMs);
+  std::printf("  the flooding page's once the console's list is full: %.1f ms\n",
+              flooding.longestFullMs);
+  std::printf("steps longer than 33 ms: quiet page %d, flooding page %d\n", quiet.longSteps,
+              flooding.longSteps);
   std::printf("messages from the flooding page: %llu (%.0f a second), %zu kept\n",
               static_cast<unsigned long long>(flooding.messages),
               static_cast<double>(flooding.messages) / seconds, TConsoleStrip::KeptMessages);

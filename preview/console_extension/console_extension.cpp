@@ -18,8 +18,9 @@ namespace {
 // logging itself, at most this often (a message after a quiet while goes at once); what is left
 // goes out once the loop gets to it. More often, a flood's batches would keep the window busy.
 constexpr gint64 BatchInterval = 100 * G_TIME_SPAN_MILLISECOND;
-// The most messages held for one batch: the window keeps no more than a few thousand anyway.
-constexpr std::size_t HeldMost = 5000;
+// The most messages held for one batch, the newest: a flood's batches fill the window's list
+// within half a second, and a batch of a thousand takes the window about 4 ms to read.
+constexpr std::size_t HeldMost = 1000;
 
 struct TMessage {
   guint32 level;
