@@ -27,6 +27,8 @@ class TWebBrowser : public TWidgetControl {
   TPageProcessBar& ProcessBar();
   TScriptDialogView& ScriptDialog();
   TConsoleStrip& Console();
+  // Whether the page's process answers what it is sent: it runs, and has not stopped answering.
+  bool PageAnswers();
   void Navigate(const std::string& url);
 
  private:

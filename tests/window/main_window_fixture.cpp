@@ -110,9 +110,11 @@ std::string MainWindowTest::Evaluate(const std::string& script) {
 }
 
 std::string MainWindowTest::PageBytes() {
-  // The empty page has no resource behind it.
+  // The empty page's resource announces no bytes; the engine would hand its data as one NUL.
   WebKitWebResource* resource = webkit_web_view_get_main_resource(View());
-  if (!resource) return {};
+  if (!resource ||
+      webkit_uri_response_get_content_length(webkit_web_resource_get_response(resource)) == 0)
+    return {};
   struct TResult {
     bool done = false;
     std::string bytes;
