@@ -75,8 +75,7 @@ void TForm1::FormCreate(TComponent*) {
   WebBrowser1->Navigate("about:blank");
   GiveEditorItsLook(*Memo1);
   if (IsExistingFile(stateFilePath_)) {
-    stateFile_->SetUnread(true);
-    stateFile_->SetUnread(!ReadEditorStateFile(stateFilePath_, *Memo1));
+    stateFile_->Read();
     return;
   }
   ShowTemplate();

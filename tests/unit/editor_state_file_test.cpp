@@ -233,6 +233,7 @@ TEST_F(EditorStateFileTest, TellsAFileThatTheEditorWritesBackFromOneItWouldChang
     WriteAll(path, c.bytes);
     EditorWindow read;
     EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    EXPECT_EQ(EditorStateFileHolds(path, *read.memo), c.same);
     WriteEditorStateFile(path, *read.memo);
     EXPECT_EQ(ReadAll(path) == c.bytes, c.same);
   }
@@ -258,9 +259,42 @@ TEST_F(EditorStateFileTest, TheReadTellsOfEachStoredFileWhetherTheWriteGivesItBa
     WriteAll(path, stored);
     EditorWindow read;
     EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    EXPECT_EQ(EditorStateFileHolds(path, *read.memo), c.givenBack);
     WriteEditorStateFile(path, *read.memo);
     EXPECT_EQ(ReadAll(path) == stored, c.givenBack);
   }
+}
+
+// The comparison that spares a close its write: only the file that the write would give again
+// holds the editor; it reads and changes nothing else, and a file it cannot read holds nothing.
+TEST_F(EditorStateFileTest, HoldsTheEditorOnlyWhenTheWriteWouldGiveTheSameBytes) {
+  window.memo->SetText("first line\r\n\U0001F600 and more\r\n" + std::string(70000, 'x'));
+  WriteEditorStateFile(path, *window.memo);
+  const std::string written = ReadAll(path);
+  std::string otherByte = written;
+  otherByte[written.size() / 2] = 'y';
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool holds;
+  } cases[] = {
+      {"the bytes the write gives", written, true},
+      {"one byte other in the text", otherByte, false},
+      {"cut short by its last byte", written.substr(0, written.size() - 1), false},
+      {"cut short in its header", written.substr(0, 5), false},
+      {"one byte more", written + "x", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(path, c.bytes);
+    EXPECT_EQ(EditorStateFileHolds(path, *window.memo), c.holds);
+    EXPECT_EQ(ReadAll(path), c.bytes);
+  }
+  fs::remove(path);
+  EXPECT_FALSE(EditorStateFileHolds(path, *window.memo));
+  fs::create_directory(path);
+  EXPECT_FALSE(EditorStateFileHolds(path, *window.memo));
 }
 
 TEST_F(EditorStateFileTest, ReadingAMissingFileNamesItsPath) {
