@@ -44,7 +44,7 @@ void TStateFileKeeper::Read() {
   // Read whole, the file may still differ from what a write gives: the editor keeps what the
   // file does not hold.
   fileChanges_ = changes_;
-  writtenFile_.reset();
+  knownFile_.reset();
 }
 
 void TStateFileKeeper::Write() {
@@ -53,7 +53,7 @@ void TStateFileKeeper::Write() {
   if (!FileHoldsEditor()) {
     // On this thread the editor itself is written, its text read from the screen a slice at a
     // time.
-    writtenFile_ = WriteMemo(path_, memo_, unread_);
+    knownFile_ = WriteMemo(path_, memo_, unread_);
     fileChanges_ = changes_;
   }
   schedule_.WrittenNow();
@@ -61,12 +61,15 @@ void TStateFileKeeper::Write() {
   Written();
 }
 
-// Unchanged since the file was written here, the editor is what the file holds unless another
-// program has written the file since; unchanged since a read, only the bytes can tell.
+// Unchanged since the file was written here or found to hold the editor, the editor is what the
+// file holds unless another program has written the file since; unchanged since a read, only the
+// bytes can tell.
 bool TStateFileKeeper::FileHoldsEditor() {
   if (unread_ || fileChanges_ != changes_) return false;
-  if (writtenFile_ && FileIdentityAt(path_) == writtenFile_) return true;
-  return EditorStateFileHolds(path_, memo_);
+  if (knownFile_ && FileIdentityAt(path_) == knownFile_) return true;
+  if (!EditorStateFileHolds(path_, memo_)) return false;
+  knownFile_ = FileIdentityAt(path_);
+  return true;
 }
 
 void TStateFileKeeper::WriteInBackground() {
@@ -135,7 +138,7 @@ bool TStateFileKeeper::Join() {
   unread_ = unread_ && stillUnread_;
   if (!failure_) {
     fileChanges_ = workerChanges_;
-    writtenFile_ = std::exchange(workerWrote_, std::nullopt);
+    knownFile_ = std::exchange(workerWrote_, std::nullopt);
   }
   const bool next = schedule_.WriteEnded();
   BackgroundWriteEnded(std::exchange(failure_, nullptr));

@@ -79,10 +79,10 @@ class TStateFileKeeper {
   bool unread_ = false;
   // Counts the changes to the editor's text and settings.
   std::uint64_t changes_ = 0;
-  // The count when the file was last read into the editor or written from it, and after a write
-  // of this program's, the file it left.
+  // The count when the file was last read into the editor or written from it, and the file as it
+  // was when it was last known to hold the editor at that count (written, or compared).
   std::optional<std::uint64_t> fileChanges_;
-  std::optional<TFileIdentity> writtenFile_;
+  std::optional<TFileIdentity> knownFile_;
   bool started_ = false;
   bool readOnly_ = false;
   TWriteSchedule schedule_;
