@@ -59,7 +59,12 @@ TForm1Commands::TForm1Commands(TForm1& form)
     : form_(form),
       actions_(Gio::SimpleActionGroup::create()),
       focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View()},
-                                  {form.WebBrowser1->Widget(), PreviewView(form)}}) {
+                                  {form.WebBrowser1->Widget(), PreviewView(form)}}),
+      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.EditControl().Widget(), form.EditControl().View()},
+                                 {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
+                                 {form.WebBrowser1->Widget(), PreviewView(form)}}) {
   inspect_.SetCaption("检查元素");
   previewMenu_.Add(inspect_);
   form_.PopupMenuView().Bind(inspect_, DetailedActionName(CommandOf("inspect")),
@@ -77,6 +82,9 @@ void TForm1Commands::AddActions() {
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"inspect", [this] { ShowInspector(); }},
       {"close", [this] { form_.Window().close(); }},
+      {"next-pane", [this] { paneCycle_.Next(false); }},
+      {"previous-pane", [this] { paneCycle_.Next(true); }},
+      {"splitter", [this] { form_.Splitter1->TakeFocus(); }},
   };
   for (const TCommand& command : Commands()) {
     if (command.action.empty()) continue;

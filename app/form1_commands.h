@@ -4,6 +4,7 @@
 
 #include "components/popup_menu.h"
 #include "widgets/focus_chain.h"
+#include "widgets/pane_cycle.h"
 
 class TForm1;
 
@@ -29,4 +30,5 @@ class TForm1Commands {
   // The preview's menu for the keyboard: the web view opens its own only for the mouse.
   TPopupMenu previewMenu_{nullptr};
   TFocusChain focusChain_;
+  TPaneCycle paneCycle_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "preview/page_downloads.h"
+#include "preview/page_hand_over.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class TWebViewHolder : public Gtk::Widget {
     // pass for a live one; it comes back once the next page stands.
     supervisor_.OnChange = [this](TPageState state) {
       bar_.Show(state);
+      TPageHandOver::Of(view_).SetNotResponding(state == TPageState::NotResponding);
       gtk_widget_set_child_visible(GTK_WIDGET(view_), PageStands(state));
     };
     TPageDownloads::Of(view_);

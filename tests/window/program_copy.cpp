@@ -202,7 +202,10 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
   }
   spawn.arguments.push_back(deep_.empty() ? program_.string() : "./brambleby");
   spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
-  spawn.environment = {{"GDK_BACKEND", "x11"}, {"XDG_STATE_HOME", stateHome_.string()}};
+  // The user's preferences are the copy's own too, in a folder its user may write.
+  spawn.environment = {{"GDK_BACKEND", "x11"},
+                       {"XDG_STATE_HOME", stateHome_.string()},
+                       {"XDG_CONFIG_HOME", (stateHome_ / "config").string()}};
   if (!display_.empty()) spawn.environment.emplace_back("DISPLAY", display_);
   for (const auto& [name, value] : environment) spawn.environment.emplace_back(name, value);
   // The web view keeps its caches and data under the home folder.

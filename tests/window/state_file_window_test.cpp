@@ -147,6 +147,61 @@ TEST_F(StateFileWindowTest, TheNextStartRestoresTextFontScrollBarsAndWidth) {
   EXPECT_EQ(Form().Splitter1->Left(), 200);
 }
 
+// A 16-bit integer value as the stream holds it (tag 0x03, little-endian).
+std::string SmallInt(int value) {
+  return Bytes({0x03, value & 0xFF, value >> 8});
+}
+
+// The window's size is not kept. After a session in a wide window the file holds the editor's
+// width there and, where it differs, the width the user set; the next start, at the design size,
+// gives the editor its share again and the preview its room.
+TEST_F(StateFileWindowTest, AWideSessionReadBackAtTheDesignSizeKeepsTheSplitsShare) {
+  const struct {
+    const char* what;
+    int dragBy;  // in the design window, then in the wide one; 0: no drag
+    int wideDragBy;
+    int closedWidth;
+    int explicitWidth;  // 0: none written
+    int startWidth;
+  } sessions[] = {
+      {"no drag", 0, 0, 655, 289, 289},
+      {"a drag in the design window", -89, 0, 453, 200, 200},
+      {"a drag in the wide window", 0, 547, 1000, 0, 441},
+  };
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.what);
+    Start();
+    TSplitter& splitter = *Form().Splitter1;
+    const auto drag = [&](int by) {
+      const int x = splitter.Left() + 1;
+      splitter.MouseDown(x);
+      splitter.MouseMove(x + by);
+      splitter.MouseUp();
+    };
+    if (session.dragBy) drag(session.dragBy);
+    Form().Window().set_default_size(1200, 303);
+    ASSERT_TRUE(IterateUntil([&] { return Form().Window().get_width() == 1200; }));
+    ASSERT_TRUE(IterateUntil([&] { return Form().Memo1->Width() == EditorBounds().get_width(); }));
+    if (session.wideDragBy) drag(session.wideDragBy);
+    ASSERT_EQ(Form().Memo1->Width(), session.closedWidth);
+    ASSERT_TRUE(Close());
+    const std::string file = ReadAll(path);
+    EXPECT_NE(file.find(Name("Width") + SmallInt(session.closedWidth)), std::string::npos);
+    if (session.explicitWidth)
+      EXPECT_NE(file.find(Name("ExplicitWidth") + SmallInt(session.explicitWidth)),
+                std::string::npos);
+    else
+      EXPECT_EQ(file.find(Name("ExplicitWidth")), std::string::npos);
+
+    Start();
+    EXPECT_EQ(Form().Window().get_width(), 531);
+    EXPECT_EQ(Form().Memo1->Width(), session.startWidth);
+    EXPECT_EQ(EditorBounds().get_width(), session.startWidth);
+    EXPECT_EQ(Form().Panel1->Width(), 531 - 3 - session.startWidth);
+    ASSERT_TRUE(Close());
+  }
+}
+
 TEST_F(StateFileWindowTest, UndoRightAfterAStartKeepsTheTextThatTheStartBrought) {
   const std::string templateText = Start().Memo1->Text();
   Editor().activate_action("text.undo");
