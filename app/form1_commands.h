@@ -2,6 +2,7 @@
 
 #include <giomm/simpleactiongroup.h>
 
+#include "app/pane_zoom.h"
 #include "components/popup_menu.h"
 #include "widgets/focus_chain.h"
 #include "widgets/pane_cycle.h"
@@ -23,6 +24,8 @@ class TForm1Commands {
   void OpenEditorMenu();
   void OpenPreviewMenu();
   void ShowInspector();
+  void ToggleConsole();
+  void Zoom(TZoomStep step);
 
   TForm1& form_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
@@ -31,4 +34,5 @@ class TForm1Commands {
   TPopupMenu previewMenu_{nullptr};
   TFocusChain focusChain_;
   TPaneCycle paneCycle_;
+  TPaneZoom zoom_;
 };

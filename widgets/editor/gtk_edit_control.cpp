@@ -1,5 +1,7 @@
 #include "widgets/editor/gtk_edit_control.h"
 
+#include <algorithm>
+
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -271,6 +273,17 @@ std::string TGtkEditControl::Line(int index) const {
   return BufferText(Buffer(), start, end);
 }
 
+void TGtkEditControl::PlaceCaretOnLine(int index) {
+  Flush();
+  const int last = LineCount() - 1;
+  index = std::clamp(index, 0, last);
+  GtkTextIter start = EditorLineBounds(Buffer(), index, index == last).first;
+  gtk_text_buffer_place_cursor(Buffer(), &start);
+  gtk_text_view_scroll_to_mark(view_.gobj(), gtk_text_buffer_get_insert(Buffer()), 0.1, FALSE, 0,
+                               0);
+  view_.grab_focus();
+}
+
 void TGtkEditControl::Append(std::string_view text) {
   if (holds_ == 0) {
     InsertAtEnd(text);
@@ -296,6 +309,7 @@ void TGtkEditControl::ResumeRepaint() {
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
   TMemoWidgets widgets{scroller_, view_, {}, {}, input_, readable_};
   ShowMemoSettings(widgets, memo);
+  zoom_.ShowFont(memo.Font());
   cursor_ = std::move(widgets.cursor);
   view_.set_cursor(cursor_);
   if (widgets.css != shownCss_) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/editor/editor_zoom.h"
 #include "widgets/editor/idle_buffer_copy.h"
 #include "widgets/editor/readable_text.h"
 #include "widgets/editor/scroll_bar_repair.h"
@@ -28,6 +29,8 @@ class TGtkEditControl : public TEditControl {
   // The widget to place: the scrolled window around the view.
   Gtk::ScrolledWindow& Widget() { return scroller_; }
   Gtk::TextView& View() { return view_; }
+  // The text's zoom, over the memo's font.
+  TEditorZoom& Zoom() { return zoom_; }
 
   std::string Text() const override;
   TTextSnapshot TextSnapshot() const override;
@@ -42,6 +45,9 @@ class TGtkEditControl : public TEditControl {
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
+  // Puts the caret at the start of the text's line `index` (the last one past the end), in sight,
+  // and the keyboard focus in the editor.
+  void PlaceCaretOnLine(int index);
 
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
@@ -77,6 +83,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView view_;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
+  TEditorZoom zoom_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";
