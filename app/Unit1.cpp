@@ -82,8 +82,7 @@ void TForm1::FormCreate(TComponent*) {
   WebBrowser1->Navigate(TPageOrigin::PageUri);
   GiveEditorItsLook(*Memo1);
   if (IsExistingFile(stateFilePath_)) {
-    stateFile_->SetUnread(true);
-    stateFile_->SetUnread(!ReadEditorStateFile(stateFilePath_, *Memo1));
+    stateFile_->Read();
     return;
   }
   ShowTemplate();
