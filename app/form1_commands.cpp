@@ -74,6 +74,10 @@ void TForm1Commands::AddActions() {
   const std::pair<std::string_view, std::function<void()>> runs[] = {
       {"refresh", [this] { Refresh(); }},
       {"editor-menu", [this] { OpenEditorMenu(); }},
+      {"find", [this] { form_.SearchBar().Open(false); }},
+      {"replace", [this] { form_.SearchBar().Open(true); }},
+      {"find-next", [this] { form_.SearchBar().Next(); }},
+      {"find-previous", [this] { form_.SearchBar().Previous(); }},
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"inspect", [this] { ShowInspector(); }},
       {"close", [this] { form_.Window().close(); }},
@@ -95,6 +99,8 @@ void TForm1Commands::BindKeys() {
       application.set_accels_for_action(DetailedActionName(command), Accelerators(command));
   }
   BindKeysOf(TKeyPlace::Editor, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.SearchBar());
   BindKeysOf(TKeyPlace::Preview, PreviewView(form_));
 }
 
