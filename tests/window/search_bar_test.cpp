@@ -258,6 +258,21 @@ TEST_F(SearchBarTest, AReadOnlyEditorIsSearchedButNotReplaced) {
   EXPECT_EQ(Status(), "第 1 个，共 2 个");
 }
 
+// Replacements that would take the text past the memo's length limit go in from the last match
+// back as far as they fit; the rest of the text stays whole.
+TEST_F(SearchBarTest, ReplacingAllStopsAtTheLengthLimitWithTheTextWhole) {
+  SetText("cat cat cat");
+  Form().Memo1->SetMaxLength(15);
+  Find("cat", true);
+  Bar().ReplaceEntry().set_text("tiger");
+  Bar().ReplaceAll();
+  WaitForSearch();
+  EXPECT_EQ(Text(), "cat tiger tiger");
+  EXPECT_TRUE(Status().starts_with("已替换 2 处；")) << Status();
+  Undo();
+  EXPECT_EQ(Text(), "cat cat cat");
+}
+
 namespace {
 
 class SearchStateFileTest : public ::testing::Test, public TStateFolder {

@@ -23,6 +23,7 @@ constexpr char Searching[] = "正在查找…";
 constexpr char NthOfAll[] = "第 %1 个，共 %2 个";
 constexpr char All[] = "共 %1 个";
 constexpr char ReplacedAll[] = "已替换 %1 处";
+constexpr char LimitReached[] = "已替换 %1 处；其余的替换会超出编辑器的长度上限";
 constexpr char ReplacingProgress[] = "正在替换：%1 / %2";
 
 // A button of the bar: its label or icon, and what screen readers and the tooltip call it.
@@ -392,9 +393,9 @@ void TSearchBar::ReplaceAll() {
 }
 
 void TSearchBar::FinishReplaceAll() {
-  const std::size_t replaced = replacing_->Replaced();
+  replaced_ = replacing_->Replaced();
+  limitReached_ = replacing_->LimitReached();
   replacing_.reset();
-  replaced_ = replaced;
   if (get_search_mode()) TextChanged();
   ShowStatus();
 }
@@ -402,7 +403,10 @@ void TSearchBar::FinishReplaceAll() {
 // Until the search is done, what was shown stays, lest it flicker at every key.
 void TSearchBar::ShowStatus() {
   if (pattern_ && !pattern_->Error().empty()) return ShowStatus(pattern_->Error(), true);
-  if (replaced_) return ShowStatus(Glib::ustring::compose(ReplacedAll, *replaced_), false);
+  if (replaced_)
+    return ShowStatus(
+        Glib::ustring::compose(limitReached_ ? LimitReached : ReplacedAll, *replaced_),
+        limitReached_);
   if (!Ready()) return;
   if (!scan_->Error().empty()) return ShowStatus(scan_->Error(), true);
   const std::size_t count = scan_->Matches().size();

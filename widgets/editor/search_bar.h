@@ -120,6 +120,7 @@ class TSearchBar : public Gtk::SearchBar {
   gint64 replaceStarted_ = 0;
   // What the last replacing of all replaced, shown until the user asks for more.
   std::optional<std::size_t> replaced_;
+  bool limitReached_ = false;
   TPending pending_ = TPending::None;
   sigc::connection work_;
 };

@@ -75,15 +75,15 @@ class TSearchPattern {
 };
 
 // Every match of a pattern in a text, found a part at a time so that the main loop can go on
-// between the parts. A regular expression that would take too long for one place stops the scan
-// with an error (GRegex gives up after its backtracking limit) rather than go on for ever.
+// between the parts. GRegex checks the text's encoding from the place it starts at to the end,
+// at every match: so the text is searched in windows of a few kilobytes, each with a reach beyond
+// it where a match that starts inside may end. A match longer than that reach may be cut short.
+// A regular expression that would take too long at one place stops the scan with an error
+// (GRegex gives up after its backtracking limit) rather than go on for ever.
 class TMatchScan {
  public:
   // Both must outlive the scan and stay as they are.
   TMatchScan(const TSearchPattern& pattern, const std::string& text);
-  ~TMatchScan();
-  TMatchScan(const TMatchScan&) = delete;
-  TMatchScan& operator=(const TMatchScan&) = delete;
 
   // Looks on for about `microseconds`; true once the whole text is searched (or the scan failed).
   bool Step(gint64 microseconds);
@@ -93,11 +93,14 @@ class TMatchScan {
   const std::string& Error() const { return error_; }
 
  private:
-  void Take(int start, int end);
+  // Searches the window from `searched_` on.
+  void SearchWindow();
+  void Take(std::size_t start, std::size_t end);
 
   const TSearchPattern& pattern_;
   const std::string& text_;
-  GMatchInfo* info_ = nullptr;
+  // The bytes searched so far.
+  std::size_t searched_ = 0;
   std::vector<TMatch> matches_;
   // The character offset of byte `countedByte_`, counted on from one match to the next.
   std::size_t countedByte_ = 0;
