@@ -296,6 +296,7 @@ void TGtkEditControl::ResumeRepaint() {
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
   TMemoWidgets widgets{scroller_, view_, {}, {}, input_, readable_};
   ShowMemoSettings(widgets, memo);
+  zoom_.ShowFont(memo.Font());
   cursor_ = std::move(widgets.cursor);
   view_.set_cursor(cursor_);
   if (widgets.css != shownCss_) {
