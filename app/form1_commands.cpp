@@ -61,8 +61,9 @@ TForm1Commands::TForm1Commands(TForm1& form)
       focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
                                   {form.WebBrowser1->Widget(), PreviewView(form),
                                    [&form] { return form.WebBrowser1->PageAnswers(); }}}),
-      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      // In screen order: the editor's bars over it, the editor, the preview's bar, the preview.
       paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.SearchBar(), form.SearchBar().FindEntry()},
                                  {form.EditControl().Widget(), form.EditControl().View()},
                                  {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
                                  {form.WebBrowser1->Widget(), PreviewView(form)}}),

@@ -161,6 +161,19 @@ TEST_F(SearchBarTest, TheKeysOpenTheBarGoOnAndEscapeLeavesTheMatchSelectedInTheE
   EXPECT_TRUE(Editor().has_focus());
 }
 
+TEST_F(SearchBarTest, F6GoesBetweenTheOpenBarAndTheEditor) {
+  auto inFindEntry = [&] {
+    Gtk::Widget* focus = Form().Window().get_focus();
+    return focus && focus->is_ancestor(Bar().FindEntry());
+  };
+  PressKey(XK_f, {XK_Control_L});
+  ASSERT_TRUE(inFindEntry());
+  PressKey(XK_F6);
+  EXPECT_TRUE(Editor().has_focus());
+  PressKey(XK_F6, {XK_Shift_L});
+  EXPECT_TRUE(inFindEntry());
+}
+
 TEST_F(SearchBarTest, AWrongPatternIsSaidInTheBarAndFindsNothing) {
   SetText("a(b)c");
   Bar().Regex().set_active(true);
