@@ -48,6 +48,10 @@ const std::vector<TCommand>& Commands() {
        TKeyPlace::Preview,
        "In the web view: open its menu, which offers the web inspector"},
       {"inspect", {"Ctrl+Shift+I"}, TKeyPlace::Window, "Open the web inspector on the page"},
+      {"console",
+       {"Ctrl+Shift+J"},
+       TKeyPlace::Window,
+       "Show or hide the page's console under the web view"},
       // The pane's own size at a step, as in browsers; the keypad's keys and Ctrl+= (plus without
       // Shift on many keyboards) too.
       {"zoom-in",

@@ -93,6 +93,7 @@ void TForm1Commands::AddActions() {
       {"find-previous", [this] { form_.SearchBar().Previous(); }},
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"inspect", [this] { ShowInspector(); }},
+      {"console", [this] { ToggleConsole(); }},
       {"zoom-in", [this] { Zoom(TZoomStep::In); }},
       {"zoom-out", [this] { Zoom(TZoomStep::Out); }},
       {"zoom-normal", [this] { Zoom(TZoomStep::Normal); }},
@@ -137,6 +138,17 @@ void TForm1Commands::OpenEditorMenu() {
 
 void TForm1Commands::OpenPreviewMenu() {
   form_.PopupMenuView().Popup(previewMenu_, PreviewView(form_), 0, 0);
+}
+
+// Opened, the console takes the focus, for the keys to choose a message; closed, it gives the focus
+// to the editor if it had it.
+void TForm1Commands::ToggleConsole() {
+  TConsoleStrip& console = form_.WebBrowser1->Console();
+  console.SetOpen(!console.IsOpen());
+  if (console.IsOpen())
+    console.FocusNewest();
+  else if (console.HoldsFocus())
+    form_.EditControl().View().grab_focus();
 }
 
 void TForm1Commands::ShowInspector() {

@@ -24,6 +24,7 @@ class TForm1Commands {
   void OpenEditorMenu();
   void OpenPreviewMenu();
   void ShowInspector();
+  void ToggleConsole();
   void Zoom(TZoomStep step);
 
   TForm1& form_;

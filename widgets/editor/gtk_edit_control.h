@@ -45,6 +45,9 @@ class TGtkEditControl : public TEditControl {
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
+  // Puts the caret at the start of the text's line `index` (the last one past the end), in sight,
+  // and the keyboard focus in the editor.
+  void PlaceCaretOnLine(int index);
 
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
