@@ -71,6 +71,7 @@ void TForm1::CreateComponents() {
   window_.Layout().Add(*Memo1, editControl_.Widget());
   window_.Layout().Add(*Panel1, Panel1->Widget());
   window_.Layout().AddBar(*Memo1, stateFileBar_);
+  window_.Layout().AddBar(*Memo1, searchBar_);
   Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 }
 

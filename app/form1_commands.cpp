@@ -61,8 +61,9 @@ TForm1Commands::TForm1Commands(TForm1& form)
       focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
                                   {form.WebBrowser1->Widget(), PreviewView(form),
                                    [&form] { return form.WebBrowser1->PageAnswers(); }}}),
-      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      // In screen order: the editor's bars over it, the editor, the preview's bar, the preview.
       paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.SearchBar(), form.SearchBar().FindEntry()},
                                  {form.EditControl().Widget(), form.EditControl().View()},
                                  {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
                                  {form.WebBrowser1->Widget(), PreviewView(form)}}),
@@ -86,6 +87,10 @@ void TForm1Commands::AddActions() {
   const std::pair<std::string_view, std::function<void()>> runs[] = {
       {"refresh", [this] { Refresh(); }},
       {"editor-menu", [this] { OpenEditorMenu(); }},
+      {"find", [this] { form_.SearchBar().Open(false); }},
+      {"replace", [this] { form_.SearchBar().Open(true); }},
+      {"find-next", [this] { form_.SearchBar().Next(); }},
+      {"find-previous", [this] { form_.SearchBar().Previous(); }},
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"inspect", [this] { ShowInspector(); }},
       {"console", [this] { ToggleConsole(); }},
@@ -114,6 +119,8 @@ void TForm1Commands::BindKeys() {
       application.set_accels_for_action(DetailedActionName(command), Accelerators(command));
   }
   BindKeysOf(TKeyPlace::Editor, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.SearchBar());
   BindKeysOf(TKeyPlace::Preview, PreviewView(form_));
 }
 
