@@ -13,6 +13,7 @@
 #include "widgets/editor/long_line_cursor.h"
 #include "widgets/editor/memo_settings_view.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/source_view.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ constexpr std::size_t HeldBytes = 64 * 1024;
 
 }  // namespace
 
-TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
+TGtkEditControl::TGtkEditControl() : view_(NewSourceView()), css_(Gtk::CssProvider::create()) {
   scroller_.set_child(view_);
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
   scroller_.set_has_frame(true);
-  view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  view_.get_style_context()->add_provider(css_, MemoCssPriority);
   ConnectInput();
   MoveLogicallyOnLongLines(view_.gobj());
   StepOverSoftBreaks(view_.gobj());
@@ -40,6 +41,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   ConnectEnter();
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
+  readable_.OnBackground = [this](const TRgb& background) { colours_.ShowOn(background); };
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
@@ -85,6 +87,7 @@ void TGtkEditControl::ConnectInput() {
 }
 
 void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
+  colours_.Inserting(text);
   if (restoring_ || replacing_) return;
   std::optional<std::string> replacement = Replacement(text);
   bool endsInBreak = false;
@@ -301,11 +304,13 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
   if (widgets.css != shownCss_) {
     css_->load_from_data(widgets.css);
     shownCss_ = std::move(widgets.css);
+    gutter_.FitWidthSoon(true);
   }
   RealignParentOf(scroller_);
   Changed();
 }
 
-void TGtkEditControl::Changed() const {
+void TGtkEditControl::Changed() {
+  colours_.Changed();
   if (OnChange) OnChange();
 }

@@ -10,17 +10,21 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/editor/code_colours.h"
 #include "widgets/editor/idle_buffer_copy.h"
+#include "widgets/editor/line_numbers.h"
 #include "widgets/editor/readable_text.h"
 #include "widgets/editor/scroll_bar_repair.h"
 #include "widgets/editor/soft_breaks.h"
 #include "widgets/editor/typed_text.h"
 #include "widgets/editor/utf16_count.h"
 
-// The editor on screen: a text view in a scrolled window. Its buffer is the editor's only text, as
-// the screen holds it (line_breaks.h): every line break in it is LF, Enter, pasted and inserted
-// text alike, and the text goes in and out with CR LF. What the user types or pastes keeps to the
-// memo's settings (letter case, length limit, Enter); what the program puts in is taken whole.
+// The editor on screen: a source view in a scrolled window, with line numbers, matched brackets,
+// the indent kept on Enter and the text coloured as HTML (code_colours.h). Its buffer is the
+// editor's only text, as the screen holds it (line_breaks.h): every line break in it is LF, Enter,
+// pasted and inserted text alike, and the text goes in and out with CR LF. What the user types or
+// pastes keeps to the memo's settings (letter case, length limit, Enter); what the program puts in
+// is taken whole.
 class TGtkEditControl : public TEditControl {
  public:
   TGtkEditControl();
@@ -42,6 +46,13 @@ class TGtkEditControl : public TEditControl {
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
+
+  // The user's switch for the text's colours; it never touches the memo.
+  void SetColoured(bool coloured) { colours_.SetWanted(coloured); }
+  bool Coloured() const { return colours_.Wanted(); }
+  // Whether the text is coloured now: wanted, and small enough.
+  bool ColoursShown() const { return colours_.Shown(); }
+  TTextLineNumbers& LineNumbers() { return gutter_.Numbers(); }
 
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
@@ -71,10 +82,10 @@ class TGtkEditControl : public TEditControl {
   void Flush() const;
   // The text's UTF-16 code units, as it is stored.
   std::size_t StoredUnits();
-  void Changed() const;
+  void Changed();
 
   Gtk::ScrolledWindow scroller_;
-  Gtk::TextView view_;
+  Gtk::TextView& view_;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
@@ -83,6 +94,8 @@ class TGtkEditControl : public TEditControl {
   TInputRules input_;
   TUtf16Count utf16Count_{Buffer()};
   TSoftBreakCount softBreaks_{Buffer()};
+  TCodeColours colours_{Buffer(), softBreaks_};
+  TLineNumberGutter gutter_{view_.gobj(), softBreaks_};
   // A replacement is going in, or undo or redo puts back what was there: taken as it is.
   bool replacing_ = false;
   bool restoring_ = false;
