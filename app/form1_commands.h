@@ -21,6 +21,7 @@ class TForm1Commands {
   void Refresh();
   void OpenEditorMenu();
   void OpenPreviewMenu();
+  void SwitchColours();
   void ShowInspector();
 
   TForm1& form_;

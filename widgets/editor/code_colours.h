@@ -6,19 +6,47 @@
 #include <string_view>
 
 #include "widgets/editor/readable_color.h"
-#include "widgets/editor/soft_breaks.h"
+
+// The number of the buffer's lines (a long line's pieces, each) longer than a limit, counted
+// while the text is at most a given size; past it the count starts again when asked.
+class TLongLineCount {
+ public:
+  TLongLineCount(GtkTextBuffer* buffer, std::size_t lineBytes, std::size_t counted);
+  ~TLongLineCount();
+  TLongLineCount(const TLongLineCount&) = delete;
+  TLongLineCount& operator=(const TLongLineCount&) = delete;
+
+  std::size_t Count();
+
+ private:
+  void Inserted(std::string_view text);
+  void Deleting(const GtkTextIter& start, const GtkTextIter& end);
+  bool IsLong(int bytes) const { return static_cast<std::size_t>(bytes) > lineBytes_; }
+  // The long lines from the line of `start` to the line of `end`.
+  std::size_t LongLinesIn(GtkTextIter start, const GtkTextIter& end) const;
+  bool Counting() const;
+
+  GtkTextBuffer* buffer_;
+  std::size_t lineBytes_;
+  std::size_t counted_;
+  // Where the insert under way goes in, in characters.
+  int insertAt_ = 0;
+  std::size_t count_ = 0;
+  bool known_ = true;
+};
 
 // The editor's text coloured as HTML with its embedded CSS and JavaScript, while that costs no
 // stall. The source view analyses the whole text in the main loop, and each key shifts what
 // follows it: past ColouredChars a key and the first analysis take too long. A buffer line of a
 // few kilobytes blocks the loop for a second at once (and the view then stops colouring for
-// good): a text with a long line, one shown in soft pieces, is left plain.
+// good): a text with a line longer than ColouredLineBytes is left plain.
 class TCodeColours {
  public:
   // Figures from bench/source_view_bench.cpp.
   static constexpr std::size_t ColouredChars = 512 * 1024;
+  static constexpr std::size_t ColouredLineBytes = 1024;
 
-  TCodeColours(GtkTextBuffer* buffer, const TSoftBreakCount& softBreaks);
+  explicit TCodeColours(GtkTextBuffer* buffer);
 
   // The user's switch.
   void SetWanted(bool wanted);
@@ -35,9 +63,9 @@ class TCodeColours {
   void ShowOn(const TRgb& background);
 
  private:
-  bool Allowed() const;
+  bool Allowed();
 
   GtkTextBuffer* buffer_;
-  const TSoftBreakCount& softBreaks_;
+  TLongLineCount longLines_;
   bool wanted_ = true;
 };

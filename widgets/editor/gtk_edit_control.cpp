@@ -112,8 +112,11 @@ void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
 }
 
 // Undo and redo put back what was there before, and a stray soft break was dropped then too.
+// The colours are decided here, once the soft breaks are counted: the buffer's "changed" comes
+// before that.
 void TGtkEditControl::Changed(GtkTextIter* start, GtkTextIter* end) {
   if (!restoring_ && softBreaks_.Count() > 0) DropStraySoftBreaks(Buffer(), start, end);
+  colours_.Changed();
 }
 
 std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
@@ -310,7 +313,6 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
   Changed();
 }
 
-void TGtkEditControl::Changed() {
-  colours_.Changed();
+void TGtkEditControl::Changed() const {
   if (OnChange) OnChange();
 }

@@ -82,7 +82,7 @@ class TGtkEditControl : public TEditControl {
   void Flush() const;
   // The text's UTF-16 code units, as it is stored.
   std::size_t StoredUnits();
-  void Changed();
+  void Changed() const;
 
   Gtk::ScrolledWindow scroller_;
   Gtk::TextView& view_;
@@ -94,7 +94,7 @@ class TGtkEditControl : public TEditControl {
   TInputRules input_;
   TUtf16Count utf16Count_{Buffer()};
   TSoftBreakCount softBreaks_{Buffer()};
-  TCodeColours colours_{Buffer(), softBreaks_};
+  TCodeColours colours_{Buffer()};
   TLineNumberGutter gutter_{view_.gobj(), softBreaks_};
   // A replacement is going in, or undo or redo puts back what was there: taken as it is.
   bool replacing_ = false;
