@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "components/memo.h"
+#include "persistence/editor_state_file.h"
+#include "tests/unit/state_folder.h"
 #include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/editor/code_colours.h"
@@ -259,4 +261,22 @@ TEST_F(MainWindowTest, EnterKeepsTheIndentAndTabIndentsTheSelectionWithWantTabs)
     for (const TKey& key : c.keys) PressKey(key.keysym, key.modifiers);
     EXPECT_EQ(memo.Text(), c.typed);
   }
+}
+
+// The colours, the gutter and the brackets are the screen's alone: the state file is the same
+// byte for byte with the colours on and off.
+TEST_F(MainWindowTest, TheStateFileIsTheSameWithAndWithoutColours) {
+  TMemo& memo = *Form().Memo1;
+  memo.SetText("<p class=\"a\">(x)</p>\r\n<script>let b = [1, 2];</script>\r\n");
+  std::vector<std::string> written;
+  for (const bool coloured : {true, false, true}) {
+    Form().EditControl().SetColoured(coloured);
+    EXPECT_EQ(Form().EditControl().ColoursShown(), coloured);
+    const TStateFolder folder;
+    WriteEditorStateFile(folder.path, memo);
+    written.push_back(ReadAll(folder.path));
+  }
+  EXPECT_FALSE(written[0].empty());
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_EQ(written[2], written[0]);
 }

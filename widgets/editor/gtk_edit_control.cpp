@@ -23,7 +23,7 @@ constexpr std::size_t HeldBytes = 64 * 1024;
 
 }  // namespace
 
-TGtkEditControl::TGtkEditControl() : view_(NewSourceView()), css_(Gtk::CssProvider::create()) {
+TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   scroller_.set_child(view_);
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
@@ -42,6 +42,11 @@ TGtkEditControl::TGtkEditControl() : view_(NewSourceView()), css_(Gtk::CssProvid
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
   readable_.OnBackground = [this](const TRgb& background) { colours_.ShowOn(background); };
+}
+
+// The view leaves the scrolled window while every part that follows its scrolling is still there.
+TGtkEditControl::~TGtkEditControl() {
+  scroller_.unset_child();
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.

@@ -16,6 +16,7 @@
 #include "widgets/editor/readable_text.h"
 #include "widgets/editor/scroll_bar_repair.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/source_view.h"
 #include "widgets/editor/typed_text.h"
 #include "widgets/editor/utf16_count.h"
 
@@ -28,6 +29,9 @@
 class TGtkEditControl : public TEditControl {
  public:
   TGtkEditControl();
+  ~TGtkEditControl() override;
+  TGtkEditControl(const TGtkEditControl&) = delete;
+  TGtkEditControl& operator=(const TGtkEditControl&) = delete;
 
   // The widget to place: the scrolled window around the view.
   Gtk::ScrolledWindow& Widget() { return scroller_; }
@@ -84,8 +88,15 @@ class TGtkEditControl : public TEditControl {
   std::size_t StoredUnits();
   void Changed() const;
 
+  // A reference of the control's own on the view, given up last: the parts below use the view and
+  // its buffer until they go, and the view leaves the scrolled window first (the destructor).
+  struct TViewReference {
+    Gtk::TextView& view;
+    explicit TViewReference(Gtk::TextView& held) : view(held) { g_object_ref(view.gobj()); }
+    ~TViewReference() { g_object_unref(view.gobj()); }
+  } viewReference_{NewSourceView()};
   Gtk::ScrolledWindow scroller_;
-  Gtk::TextView& view_;
+  Gtk::TextView& view_ = viewReference_.view;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
