@@ -96,7 +96,7 @@ TLineNumberGutter::TLineNumberGutter(GtkTextView* view, const TSoftBreakCount& s
   changed_ = g_signal_connect_swapped(buffer_, "changed", G_CALLBACK(+[](gpointer self) {
                                         auto* gutter = static_cast<TLineNumberGutter*>(self);
                                         gutter->caretTextLine_ = -1;
-                                        gutter->FitWidthSoon(false);
+                                        gutter->FitWidth(false);
                                       }),
                                       this);
   markSet_ = g_signal_connect(
@@ -156,16 +156,22 @@ int TLineNumberGutter::CaretTextLine() {
   return caretTextLine_;
 }
 
-// Wide enough for the largest number, in bold; it grows and shrinks with the number of digits.
+// Wide enough for the largest number, in bold; it grows and shrinks with the number of digits,
+// at once, so that the view lays its lines out once for the new width. The figures are measured
+// only for a new font: a measure as the text goes in, before the view has its style, would hold
+// the view's font back.
 void TLineNumberGutter::FitWidth(bool fontChanged) {
   const int digits = Digits(numbers_.TextLineCount());
-  if (digits == widthDigits_ && !fontChanged) return;
+  if (fontChanged) {
+    int width = 0, height = 0;
+    gtk_source_gutter_renderer_text_measure_markup(GTK_SOURCE_GUTTER_RENDERER_TEXT(renderer_),
+                                                   "<b>9</b>", &width, &height);
+    digitWidth_ = width;
+  } else if (digits == widthDigits_ || digitWidth_ == 0) {
+    return;
+  }
   widthDigits_ = digits;
-  const std::string widest = "<b>" + std::string(static_cast<std::size_t>(digits), '9') + "</b>";
-  int width = 0, height = 0;
-  gtk_source_gutter_renderer_text_measure_markup(GTK_SOURCE_GUTTER_RENDERER_TEXT(renderer_),
-                                                 widest.c_str(), &width, &height);
-  gtk_widget_set_size_request(renderer_, width + 2 * GutterPadding, -1);
+  gtk_widget_set_size_request(renderer_, digits * digitWidth_ + 2 * GutterPadding, -1);
 }
 
 // The marked number follows the caret from line to line.

@@ -57,6 +57,8 @@ class TLineNumberGutter {
   TTextLineNumbers numbers_;
   GtkWidget* renderer_;
   int widthDigits_ = 0;
+  // The width of a figure in the view's font, once measured.
+  int digitWidth_ = 0;
   int caretBufferLine_ = -1;
   // The caret's line of the text; -1 until it is counted again.
   int caretTextLine_ = -1;
