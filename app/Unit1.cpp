@@ -8,6 +8,7 @@
 #include "app/form1_design.h"
 #include "app/text_rescue.h"
 #include "persistence/file_system.h"
+#include "preview/page_origin.h"
 #include "preview/preview_load.h"
 
 namespace {
@@ -22,6 +23,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       popupMenuView_(window_.Layout()),
       stateFilePath_(stateFilePath()) {
   CreateComponents();
+  split_.emplace(*this);
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);
   stateFile_->OnBackgroundWriteFailed = [this](const std::string& failure) {
     stateFileBar_.ShowFailure(failure);
@@ -72,7 +74,9 @@ void TForm1::CreateComponents() {
 void TForm1::FormCreate(TComponent*) {
   SetCaption("Brambleby");
   window_.SetPosition(poDesktopCenter);
-  WebBrowser1->Navigate("about:blank");
+  // The empty page at the page's own origin: the refreshes' pages stand in the process started for
+  // it, while a page of another origin (about:blank) would have the first refresh start another.
+  WebBrowser1->Navigate(TPageOrigin::PageUri);
   GiveEditorItsLook(*Memo1);
   if (IsExistingFile(stateFilePath_)) {
     stateFile_->SetUnread(true);
@@ -99,5 +103,6 @@ void TForm1::N1Click(TComponent*) {
 }
 
 void TForm1::Show() {
+  split_->Start();
   window_.Show(editControl_.View());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/form1_commands.h"
+#include "app/form1_split.h"
 #include "app/state_file_keeper.h"
 #include "components/form.h"
 #include "components/memo.h"
@@ -62,5 +63,6 @@ class TForm1 : public TForm {
   TPopupMenuView popupMenuView_;
   const std::string stateFilePath_;
   std::optional<TForm1Commands> commands_;
+  std::optional<TForm1Split> split_;
   std::unique_ptr<TStateFileKeeper> stateFile_;
 };

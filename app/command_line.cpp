@@ -18,14 +18,17 @@ const GOptionEntry Options[] = {
 
 constexpr int Continue = -1;
 
-// The window's keys, from the table of its commands: each command's keys, then what it does.
+// The window's keys, from the table of its commands: each command's keys, then what it does, in
+// a column of its own; keys too long for theirs put it on the next line.
 std::string KeysHelp() {
   constexpr std::size_t KeysWidth = 18;
   std::string help = "Keys in the window:\n";
   for (const TCommand& command : Commands()) {
     std::string keys;
     for (std::string_view key : command.keys) keys += (keys.empty() ? "" : ", ") + std::string(key);
-    help += "  " + keys + std::string(keys.size() < KeysWidth ? KeysWidth - keys.size() : 1, ' ') +
+    help += "  " + keys +
+            (keys.size() < KeysWidth ? std::string(KeysWidth - keys.size(), ' ')
+                                     : "\n" + std::string(2 + KeysWidth, ' ')) +
             std::string(command.name) + "\n";
   }
   return help;

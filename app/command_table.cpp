@@ -1,5 +1,7 @@
 #include "app/command_table.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -12,6 +14,16 @@ constexpr TModifierName ModifierNames[] = {
     {"Ctrl+", "<Control>"},
     {"Shift+", "<Shift>"},
     {"Alt+", "<Alt>"},
+};
+
+// Keys whose name on the manual page is not GTK's.
+struct TKeyName {
+  std::string_view key;
+  std::string_view gtkName;
+};
+constexpr TKeyName KeyNames[] = {
+    {"Plus", "plus"},      {"Minus", "minus"},         {"=", "equal"},
+    {"Keypad+", "KP_Add"}, {"Keypad-", "KP_Subtract"},
 };
 
 }  // namespace
@@ -33,10 +45,34 @@ const std::vector<TCommand>& Commands() {
        TKeyPlace::Editor,
        "In the editor: colour HTML, CSS and JavaScript, or show the text plain"},
       {"inspect", {"Ctrl+Shift+I"}, TKeyPlace::Window, "Open the web inspector on the page"},
+      // The pane's own size at a step, as in browsers; the keypad's keys and Ctrl+= (plus without
+      // Shift on many keyboards) too.
+      {"zoom-in",
+       {"Ctrl+Plus", "Ctrl+=", "Ctrl+Keypad+"},
+       TKeyPlace::Window,
+       "Zoom in the pane that has the focus"},
+      {"zoom-out",
+       {"Ctrl+Minus", "Ctrl+Keypad-"},
+       TKeyPlace::Window,
+       "Zoom out the pane that has the focus"},
+      {"zoom-normal",
+       {"Ctrl+0"},
+       TKeyPlace::Window,
+       "Show the pane that has the focus at its normal size"},
       {"close",
        {"Ctrl+Q", "Ctrl+W"},
        TKeyPlace::Window,
        "Close the window, as its close button does"},
+      {"next-pane",
+       {"F6"},
+       TKeyPlace::Window,
+       "Move the focus to the next pane: the editor, the web view, or a bar shown over one"},
+      {"previous-pane", {"Shift+F6"}, TKeyPlace::Window, "Move the focus to the pane before"},
+      {"splitter",
+       {"F8"},
+       TKeyPlace::Window,
+       "Put the focus on the splitter between the panes: Left and Right move it, Home and End "
+       "to either end; Enter gives the focus back, Escape too with the splitter where it was"},
       {{},
        {"Tab", "Shift+Tab"},
        TKeyPlace::Focus,
@@ -67,8 +103,11 @@ std::string Accelerator(std::string_view key) {
       found = true;
     }
   }
+  const auto named = std::ranges::find(KeyNames, key, &TKeyName::key);
   // GTK names a letter key by its small letter; Shift is a modifier of its own.
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
+  if (named != std::end(KeyNames))
+    accelerator += named->gtkName;
+  else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
     accelerator += static_cast<char>(key[0] - 'A' + 'a');
   else
     accelerator += key;

@@ -62,8 +62,20 @@ std::string ShownKey(std::string_view action) {
 TForm1Commands::TForm1Commands(TForm1& form)
     : form_(form),
       actions_(Gio::SimpleActionGroup::create()),
-      focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View()},
-                                  {form.WebBrowser1->Widget(), PreviewView(form)}}) {
+      focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
+                                  {form.WebBrowser1->Widget(), PreviewView(form),
+                                   [&form] { return form.WebBrowser1->PageAnswers(); }}}),
+      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.EditControl().Widget(), form.EditControl().View()},
+                                 {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
+                                 {form.WebBrowser1->Widget(), PreviewView(form)}}),
+      zoom_(
+          {{form.EditControl().Widget(), "EditorZoom",
+            [&form](double z) { form.EditControl().Zoom().Show(z); }},
+           {form.WebBrowser1->Widget(), "PreviewZoom", [view = form.WebBrowser1->View()](double z) {
+              webkit_web_view_set_zoom_level(view, z);
+            }}}) {
   inspect_.SetCaption("检查元素");
   previewMenu_.Add(inspect_);
   form_.PopupMenuView().Bind(inspect_, DetailedActionName(CommandOf("inspect")),
@@ -82,7 +94,13 @@ void TForm1Commands::AddActions() {
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"colours", [this] { SwitchColours(); }},
       {"inspect", [this] { ShowInspector(); }},
+      {"zoom-in", [this] { Zoom(TZoomStep::In); }},
+      {"zoom-out", [this] { Zoom(TZoomStep::Out); }},
+      {"zoom-normal", [this] { Zoom(TZoomStep::Normal); }},
       {"close", [this] { form_.Window().close(); }},
+      {"next-pane", [this] { paneCycle_.Next(false); }},
+      {"previous-pane", [this] { paneCycle_.Next(true); }},
+      {"splitter", [this] { form_.Splitter1->TakeFocus(); }},
   };
   for (const TCommand& command : Commands()) {
     if (command.action.empty()) continue;
@@ -129,4 +147,8 @@ void TForm1Commands::SwitchColours() {
 
 void TForm1Commands::ShowInspector() {
   webkit_web_inspector_show(webkit_web_view_get_inspector(form_.WebBrowser1->View()));
+}
+
+void TForm1Commands::Zoom(TZoomStep step) {
+  zoom_.Step(form_.Window().get_focus(), step);
 }

@@ -2,8 +2,10 @@
 
 #include <giomm/simpleactiongroup.h>
 
+#include "app/pane_zoom.h"
 #include "components/popup_menu.h"
 #include "widgets/focus_chain.h"
+#include "widgets/pane_cycle.h"
 
 class TForm1;
 
@@ -23,6 +25,7 @@ class TForm1Commands {
   void OpenPreviewMenu();
   void SwitchColours();
   void ShowInspector();
+  void Zoom(TZoomStep step);
 
   TForm1& form_;
   Glib::RefPtr<Gio::SimpleActionGroup> actions_;
@@ -30,4 +33,6 @@ class TForm1Commands {
   // The preview's menu for the keyboard: the web view opens its own only for the mouse.
   TPopupMenu previewMenu_{nullptr};
   TFocusChain focusChain_;
+  TPaneCycle paneCycle_;
+  TPaneZoom zoom_;
 };

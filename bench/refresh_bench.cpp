@@ -7,6 +7,7 @@
 
 #include "bench/bench_window.h"
 #include "bench/interleaved.h"
+#include "preview/page_origin.h"
 #include "tests/window/page_scripts.h"
 
 namespace {
@@ -63,8 +64,9 @@ TRefreshRig& Rig() {
 }
 
 // Each refresh is interleaved with a bare webkit_web_view_load_bytes of the same bytes in the same
-// web view, the floor. Each loads once untimed first, so that neither pays for the web process's
-// warming up.
+// web view, the floor, at the page's own address, so that both stand at one origin and neither
+// pays for a change of origin. Each loads once untimed first, so that neither pays for the web
+// process's warming up.
 void BM_N1Click(benchmark::State& state, std::int64_t size, bool scrolled) {
   TRefreshRig& rig = Rig();
   const std::string page = PageOfSize(static_cast<std::size_t>(size));
@@ -73,7 +75,7 @@ void BM_N1Click(benchmark::State& state, std::int64_t size, bool scrolled) {
   auto refresh = [&] { rig.Form().N1Click(rig.Form().N1); };
   auto bareLoad = [&] {
     GBytes* bytes = g_bytes_new_static(page.data(), page.size());
-    webkit_web_view_load_bytes(rig.View(), bytes, "text/html", nullptr, "about:blank");
+    webkit_web_view_load_bytes(rig.View(), bytes, "text/html", nullptr, TPageOrigin::PageUri);
     g_bytes_unref(bytes);
   };
   rig.TimeLoad(bareLoad);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr char IdlePage[] = "<p>idle</p>";
 constexpr char LoopingPage[] = "<p>held</p><script>for (;;);</script>";
+constexpr char LoopingAfterLoad[] =
+    "<p>held</p><script>onload = () => setTimeout(() => { for (;;); })</script>";
 constexpr char NewPage[] = "<p>new</p>";
 
 class TRunawayRig {
@@ -41,6 +43,19 @@ class TRunawayRig {
       IterateUntil([&] { return finished_ > finished; });
       return;
     }
+    WaitUntilComputing(committed);
+  }
+
+  // Shows a page that loops after its load and returns once the bar says it does not respond.
+  void ShowNotResponding() {
+    const int committed = committed_;
+    Refresh(LoopingAfterLoad);
+    WaitUntilComputing(committed);
+    IterateUntil([&] { return form_.WebBrowser1->ProcessBar().get_visible(); });
+  }
+
+  // Until a page committed after `committed` has had its process compute for a tenth of a second.
+  void WaitUntilComputing(int committed) {
     IterateUntil([&] { return committed_ > committed; });
     const std::vector<pid_t> processes = PageProcesses();
     const long start = ProcessorTime(processes);
@@ -89,8 +104,13 @@ class TRunawayRig {
   int finished_ = 0;
 };
 
-void BM_RefreshOfALoopingPage(benchmark::State& state) {
+TRunawayRig& Rig() {
   static TRunawayRig rig;
+  return rig;
+}
+
+void BM_RefreshOfALoopingPage(benchmark::State& state) {
+  TRunawayRig& rig = Rig();
   RunInterleaved(
       state,
       [&] {
@@ -103,8 +123,27 @@ void BM_RefreshOfALoopingPage(benchmark::State& state) {
       });
 }
 
+// The page has looped for a few seconds, and the bar says so: the refresh need not ask first.
+void BM_RefreshOfAPageNotResponding(benchmark::State& state) {
+  TRunawayRig& rig = Rig();
+  RunInterleaved(
+      state,
+      [&] {
+        rig.ShowNotResponding();
+        return rig.TimeRefresh();
+      },
+      [&] {
+        rig.Show(IdlePage, false);
+        return rig.TimeRefresh();
+      });
+}
+
 }  // namespace
 
 BENCHMARK(BM_RefreshOfALoopingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_RefreshOfAPageNotResponding)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/split_share.h"
+
 namespace {
 
 // A control aligned with margins holds the room of its margins too, so that the splitter beside
@@ -30,24 +32,13 @@ TControl* FindResizedControl(const TControl& splitter) {
   return nullptr;
 }
 
-int MaxSize(const TControl& parent, const TControl& resized, int minSize) {
-  int taken = 0;
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    const TControl* sibling = parent.Controls(i);
-    if (sibling->Visible() && (sibling->Align() == alLeft || sibling->Align() == alRight)) {
-      taken += sibling->Width();
-    }
-  }
-  return parent.ClientWidth() - minSize - taken + resized.Width();
-}
-
 }  // namespace
 
 std::optional<TSplitterDrag> TSplitterDrag::Start(const TControl& splitter, int x, int minSize) {
   if (!splitter.Parent()) return std::nullopt;
   TControl* resized = FindResizedControl(splitter);
   if (!resized) return std::nullopt;
-  return TSplitterDrag(*resized, x, minSize, MaxSize(*splitter.Parent(), *resized, minSize));
+  return TSplitterDrag(*resized, x, minSize, SplitRoom(*resized) - minSize);
 }
 
 TSplitterDrag::TSplitterDrag(TControl& resized, int x, int minSize, int maxSize)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "preview/page_origin.h"
+
 namespace {
 
 // How long, in milliseconds, a process may take to answer after a page before it is ended. One that
@@ -30,15 +32,15 @@ TPageHandOver::TPageHandOver(WebKitWebView* view) : view_(view) {
 
 TPageHandOver::~TPageHandOver() {
   if (deadline_) g_source_remove(deadline_);
-  if (page_) g_bytes_unref(page_);
 }
 
 void TPageHandOver::HandOver(GBytes* bytes) {
-  if (page_) g_bytes_unref(page_);
-  page_ = bytes;
   ++handOvers_;
   answered_ = false;
-  Load();
+  // A process already known not to answer is not asked again: the page goes to a fresh one at
+  // once. The engine tells of the end (OnTerminated) before it returns.
+  if (notResponding_ && !fresh_) webkit_web_view_terminate_web_process(view_);
+  TPageOrigin::Of(view_).Load(bytes);
   if (fresh_) {
     Settle();
     return;
@@ -60,14 +62,6 @@ void TPageHandOver::SetDeadline(guint milliseconds) {
         return gboolean{G_SOURCE_REMOVE};
       },
       this, nullptr);
-}
-
-void TPageHandOver::Load() {
-  if (page_) {
-    webkit_web_view_load_bytes(view_, page_, "text/html", nullptr, "about:blank");
-  } else {
-    webkit_web_view_load_uri(view_, "about:blank");
-  }
 }
 
 void TPageHandOver::Ask() {
@@ -105,7 +99,7 @@ void TPageHandOver::Overdue() {
   // This end is the hand-over's own: the page goes on waiting, for the fresh process.
   pending_ = false;
   webkit_web_view_terminate_web_process(view_);
-  Load();
+  TPageOrigin::Of(view_).Reload();
   Settle();
 }
 
@@ -113,7 +107,6 @@ void TPageHandOver::Settle() {
   pending_ = false;
   answered_ = false;
   if (deadline_) g_source_remove(std::exchange(deadline_, 0));
-  if (page_) g_bytes_unref(std::exchange(page_, nullptr));
 }
 
 void TPageHandOver::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer handOver) {
@@ -127,6 +120,6 @@ void TPageHandOver::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReas
   auto* self = static_cast<TPageHandOver*>(handOver);
   self->fresh_ = true;
   if (!self->pending_) return;
-  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) self->Load();
+  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) TPageOrigin::Of(self->view_).Reload();
   self->Settle();
 }

@@ -17,8 +17,12 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
  public:
   ~TPageHandOver();
 
-  // Loads `bytes` as the page at "about:blank"; no bytes load the empty page. Takes the bytes.
+  // Loads `bytes` as the page at the page's origin (TPageOrigin); no bytes load the empty page.
+  // Takes the bytes.
   void HandOver(GBytes* bytes);
+  // Whether the page's process is known not to answer (see TPageSupervisor): then a page handed
+  // over does not wait for it.
+  void SetNotResponding(bool notResponding) { notResponding_ = notResponding; }
 
  private:
   struct TQuestion;
@@ -27,7 +31,6 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
   static constexpr char AttachmentKey[] = "brambleby-page-hand-over";
   explicit TPageHandOver(WebKitWebView* view);
 
-  void Load();
   void Ask();
   void SetDeadline(guint milliseconds);
   void Answered(unsigned handOver);
@@ -39,8 +42,6 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
   static void OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer handOver);
 
   WebKitWebView* view_;
-  // The page handed over last, until its process has taken it; null for the empty page.
-  GBytes* page_ = nullptr;
   bool pending_ = false;
   // Numbers the hand-overs, so that an answer to an earlier one is told from the last one's.
   unsigned handOvers_ = 0;
@@ -48,4 +49,5 @@ class TPageHandOver : public TViewAttachment<TPageHandOver> {
   guint deadline_ = 0;
   // The view's process has committed no page since it started: nothing in it can hold a load.
   bool fresh_ = false;
+  bool notResponding_ = false;
 };

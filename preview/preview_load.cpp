@@ -12,8 +12,7 @@ GBytes* PreviewBytes(std::string text) {
 }
 
 void LoadPreview(WebKitWebView* view, std::string text) {
-  // The web view refuses to load zero bytes; the empty page is what they would give. It stands at
-  // its top, and so does the page after it.
+  // The empty page stands at its top, and so does the page after it.
   if (text.empty()) {
     TPageHandOver::Of(view).HandOver(nullptr);
     return;

@@ -9,7 +9,8 @@
 // terminating zero, line breaks as they are). The bytes own the text.
 GBytes* PreviewBytes(std::string text);
 
-// Has the web view render `text` from memory, as a page at "about:blank": no file, no address.
+// Has the web view render `text` from memory, as the page at the page's own origin
+// (TPageOrigin::PageUri): no file.
 // The new page stands where the old one stood (see TScrollKeeper), and replaces the old one
 // whatever that is doing (see TPageHandOver).
 void LoadPreview(WebKitWebView* view, std::string text);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "preview/script_dialog_title.h"
 #include "widgets/accessible.h"
 
 namespace {
@@ -24,11 +25,6 @@ constexpr char Style[] = R"css(
 constexpr int CardMargin = 8;
 // A wide preview still gets a card of a readable line length.
 constexpr int LongestLine = 60;
-
-std::string DialogTitle(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
-  return std::string("JavaScript - ") + (uri ? uri : "about:blank");
-}
 
 bool HasCancel(WebKitScriptDialogType type) {
   return type != WEBKIT_SCRIPT_DIALOG_ALERT;
@@ -124,7 +120,7 @@ void TScriptDialogView::BuildButtons() {
 void TScriptDialogView::Present(WebKitScriptDialog* dialog) {
   dialog_ = webkit_script_dialog_ref(dialog);
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-  title_.set_text(DialogTitle(view_));
+  title_.set_text(ScriptDialogTitle(webkit_web_view_get_uri(view_)));
   message_.set_text(webkit_script_dialog_get_message(dialog));
   DescribeAlert(card_, title_.get_text(), message_.get_text());
   messageScroller_.get_vadjustment()->set_value(0);

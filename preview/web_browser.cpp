@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "preview/page_downloads.h"
+#include "preview/page_hand_over.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class TWebViewHolder : public Gtk::Widget {
     // pass for a live one; it comes back once the next page stands.
     supervisor_.OnChange = [this](TPageState state) {
       bar_.Show(state);
+      TPageHandOver::Of(view_).SetNotResponding(state == TPageState::NotResponding);
       gtk_widget_set_child_visible(GTK_WIDGET(view_), PageStands(state));
     };
     TPageDownloads::Of(view_);
@@ -42,6 +44,7 @@ class TWebViewHolder : public Gtk::Widget {
   WebKitWebView* View() const { return view_; }
   TPageProcessBar& Bar() { return bar_; }
   TScriptDialogView& Dialog() { return dialog_; }
+  TPageState PageState() const { return supervisor_.State(); }
 
  protected:
   void measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimumBaseline,
@@ -97,6 +100,10 @@ TPageProcessBar& TWebBrowser::ProcessBar() {
 
 TScriptDialogView& TWebBrowser::ScriptDialog() {
   return Holder(Widget()).Dialog();
+}
+
+bool TWebBrowser::PageAnswers() {
+  return Holder(Widget()).PageState() == TPageState::Running;
 }
 
 void TWebBrowser::Navigate(const std::string& url) {

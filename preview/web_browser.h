@@ -25,6 +25,8 @@ class TWebBrowser : public TWidgetControl {
   WebKitWebView* View() const { return view_; }
   TPageProcessBar& ProcessBar();
   TScriptDialogView& ScriptDialog();
+  // Whether the page's process answers what it is sent: it runs, and has not stopped answering.
+  bool PageAnswers();
   void Navigate(const std::string& url);
 
  private:

@@ -9,6 +9,12 @@ void SetAccessibleRole(Gtk::Widget& widget, GtkAccessibleRole role) {
   g_object_set(widget.gobj(), "accessible-role", role, nullptr);
 }
 
+// Its hidden state is not enough: GTK 4.18 still hands such a child of the web view to screen
+// readers.
+void HideFromScreenReaders(GtkWidget* widget) {
+  g_object_set(widget, "accessible-role", GTK_ACCESSIBLE_ROLE_NONE, nullptr);
+}
+
 void MarkAsAlert(Gtk::Widget& box) {
   SetAccessibleRole(box, GTK_ACCESSIBLE_ROLE_ALERT_DIALOG);
 }

@@ -106,6 +106,7 @@ void TAlignLayout::measure_vfunc(Gtk::Orientation orientation, int, int& minimum
 void TAlignLayout::size_allocate_vfunc(int width, int height, int) {
   ++allocating;
   model_.SetBoundsByAlign(model_.Left(), model_.Top(), width, height);
+  if (BeforeAligning) BeforeAligning();
   Realign();
   for (TChild& child : children_) Place(child, PlaceBars(*child.control));
   for (Gtk::Popover* popover : popovers_) popover->present();

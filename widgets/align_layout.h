@@ -3,6 +3,7 @@
 #include <gtkmm/popover.h>
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,10 @@ class TAlignLayout : public Gtk::Widget {
   // A bar over the children (a splitter's prospective position), or none.
   void SetDragBar(std::optional<Gdk::Rectangle> bar);
   std::optional<Gdk::Rectangle> DragBar() const { return dragBar_; }
+
+  // Run each time the layout is given its size, once the model holds it and before the children
+  // are aligned to it: a child may take its part of the new size.
+  std::function<void()> BeforeAligning;
 
  protected:
   void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,

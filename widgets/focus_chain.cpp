@@ -23,9 +23,10 @@ TFocusChain::TFocusChain(Gtk::Window& window, std::vector<TPane> panes)
   for (const TPane& pane : panes_) {
     pane.frame.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
-  // Notes which way the last Tab went and where it started; the key itself goes on. A web view
-  // hands a key its page did not use back to the window, after it may have moved the focus: that
-  // second coming of the same key is not a new Tab.
+  // Notes which way the last Tab went and where it started; the key itself goes on, but not to a
+  // widget that cannot answer it (see TabPastUnanswering). A web view hands a key its page did not
+  // use back to the window, after it may have moved the focus: that second coming of the same key
+  // is not a new Tab.
   auto keys = Gtk::EventControllerKey::create();
   keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
   keys->signal_key_pressed().connect(
@@ -35,7 +36,7 @@ TFocusChain::TFocusChain(Gtk::Window& window, std::vector<TPane> panes)
         lastTab_ = keys->get_current_event();
         backward_ = keyval == GDK_KEY_ISO_Left_Tab;
         tabPane_ = PaneOf(window_.get_focus());
-        return false;
+        return TabPastUnanswering(window_.get_focus());
       },
       false);
   window_.add_controller(keys);
@@ -47,6 +48,20 @@ const TPane* TFocusChain::PaneOf(const Gtk::Widget* widget) const {
     if (IsInside(widget, pane.frame)) return &pane;
   }
   return nullptr;
+}
+
+bool TFocusChain::TabPastUnanswering(const Gtk::Widget* focus) {
+  if (!tabPane_ || !tabPane_->answersKeys || tabPane_->answersKeys()) return false;
+  if (!IsInside(focus, tabPane_->focus)) return false;
+  // GTK moves on from it as from a widget that takes no focus, its inner widgets with it, to the
+  // widget before it in its pane (such as a bar's button) or to the next pane.
+  Gtk::Widget& silent = tabPane_->focus;
+  const bool canFocus = silent.get_can_focus();
+  silent.set_can_focus(false);
+  window_.child_focus(backward_ ? Gtk::DirectionType::TAB_BACKWARD
+                                : Gtk::DirectionType::TAB_FORWARD);
+  silent.set_can_focus(canFocus);
+  return true;
 }
 
 void TFocusChain::FocusMoved() {

@@ -38,13 +38,6 @@ double CellHeight(const TFont& font, int emPixels) {
          PANGO_SCALE;
 }
 
-// A negative height is the em size; a positive one the whole cell, internal leading included.
-int EmPixels(const TFont& font) {
-  if (font.Height() <= 0) return -font.Height();
-  constexpr int Probe = 100;
-  return static_cast<int>(std::lround(font.Height() * Probe / CellHeight(font, Probe)));
-}
-
 // A stored name may hold any character; quoted so that none ends the declaration.
 std::string CssString(const std::string& text) {
   std::string quoted = "\"";
@@ -63,6 +56,13 @@ constexpr std::array<const char*, 3> PitchFallback = {
 };
 
 }  // namespace
+
+// A negative height is the em size; a positive one the whole cell, internal leading included.
+int EmPixels(const TFont& font) {
+  if (font.Height() <= 0) return -font.Height();
+  constexpr int Probe = 100;
+  return static_cast<int>(std::lround(font.Height() * Probe / CellHeight(font, Probe)));
+}
 
 std::string FontCss(const TFont& font) {
   std::string css = "font-family: " + CssString(font.Name()) + PitchFallback.at(font.Pitch()) + ";";

@@ -35,6 +35,7 @@ TPopupMenuView::TPopupMenuView(TAlignLayout& host)
 }
 
 TPopupMenuView::~TPopupMenuView() {
+  focusBack_.disconnect();
   host_.Remove(popover_);
 }
 
@@ -66,5 +67,10 @@ void TPopupMenuView::Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x
   double hostX = x, hostY = y;
   widget.translate_coordinates(host_, x, y, hostX, hostY);
   popover_.set_pointing_to(Gdk::Rectangle(static_cast<int>(hostX), static_cast<int>(hostY), 1, 1));
+  // GTK gives the focus of a closed popover to the host's first widget that takes it, whichever
+  // pane the menu was opened in.
+  focusBack_.disconnect();
+  focusBack_ = popover_.signal_closed().connect(
+      sigc::hide_return(sigc::mem_fun(widget, &Gtk::Widget::grab_focus)));
   popover_.popup();
 }

@@ -21,7 +21,7 @@ class TPopupMenuView {
   // the item and the action's keys run one command; it shows `accelerator` as its key. An item
   // not bound so is clicked, and shows its own shortcut.
   void Bind(const TMenuItem& item, std::string action, std::string accelerator);
-  // Opens `menu` at the point (x, y) of `widget`.
+  // Opens `menu` at the point (x, y) of `widget`, which has the focus back once the menu closes.
   void Popup(const TPopupMenu& menu, Gtk::Widget& widget, double x, double y);
   Gtk::PopoverMenu& Popover() { return popover_; }
 
@@ -34,4 +34,5 @@ class TPopupMenuView {
     std::string accelerator;
   };
   std::map<const TMenuItem*, TBoundAction> bound_;
+  sigc::connection focusBack_;
 };

@@ -1,5 +1,7 @@
 #include "widgets/splitter.h"
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/eventcontrollerfocus.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/root.h>
@@ -11,6 +13,13 @@
 #include "widgets/align_layout.h"
 
 namespace {
+
+// A step of the arrow keys; Home and End go as far as the splitter can.
+constexpr int KeyStep = 10;
+constexpr int Farthest = 1 << 20;
+
+// While it has the focus the strip shows it, in the theme's selection colour.
+constexpr char FocusedCss[] = "*:focus { background-color: @theme_selected_bg_color; }";
 
 // The splitter on screen: a strip with the resize cursor that passes the drag to its control.
 class TSplitterWidget : public Gtk::Widget {
@@ -31,6 +40,7 @@ class TSplitterWidget : public Gtk::Widget {
         [this](double dx, double) { splitter_.MouseMove(downX_ + static_cast<int>(dx)); });
     drag->signal_drag_end().connect([this](double, double) { splitter_.MouseUp(); });
     add_controller(drag);
+    WatchKeys();
 
     esc_ = Gtk::EventControllerKey::create();
     esc_->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
@@ -55,6 +65,50 @@ class TSplitterWidget : public Gtk::Widget {
   }
 
  private:
+  // The keys of a focused splitter, and its focus given up when it leaves: Tab never stops here.
+  void WatchKeys() {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(FocusedCss);
+    get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    auto keys = Gtk::EventControllerKey::create();
+    keys->signal_key_pressed().connect(
+        [this](guint keyval, guint, Gdk::ModifierType) { return KeyPressed(keyval); }, false);
+    add_controller(keys);
+    auto focus = Gtk::EventControllerFocus::create();
+    focus->signal_leave().connect([this] { set_focusable(false); });
+    add_controller(focus);
+  }
+
+  bool KeyPressed(guint keyval) {
+    switch (keyval) {
+      case GDK_KEY_Left:
+      case GDK_KEY_KP_Left:
+        splitter_.MoveBy(-KeyStep);
+        return true;
+      case GDK_KEY_Right:
+      case GDK_KEY_KP_Right:
+        splitter_.MoveBy(KeyStep);
+        return true;
+      case GDK_KEY_Home:
+      case GDK_KEY_KP_Home:
+        splitter_.MoveBy(-Farthest);
+        return true;
+      case GDK_KEY_End:
+      case GDK_KEY_KP_End:
+        splitter_.MoveBy(Farthest);
+        return true;
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+        splitter_.GiveFocusBack(true);
+        return true;
+      case GDK_KEY_Escape:
+        splitter_.GiveFocusBack(false);
+        return true;
+      default:
+        return false;
+    }
+  }
+
   TSplitter& splitter_;
   Glib::RefPtr<Gtk::EventControllerKey> esc_;
   int downX_ = 0;
@@ -67,6 +121,10 @@ TSplitter::TSplitter(TComponent* owner)
   SetAlign(alLeft);
   SetWidth(3);
   SetCursor(crHSplit);
+}
+
+TSplitter::~TSplitter() {
+  SetFocusBefore(nullptr);
 }
 
 void TSplitter::SettingsChanged() {
@@ -100,12 +158,58 @@ void TSplitter::MouseUp() {
   if (!drag_) return;
   const TSplitterDrag drag = *std::exchange(drag_, std::nullopt);
   ShowBar();
-  if (drag.NewSize() != drag.Resized().Width()) drag.Resized().SetWidth(drag.NewSize());
+  Resize(drag.Resized(), drag.NewSize());
+}
+
+void TSplitter::Resize(TControl& resized, int width) {
+  if (width == resized.Width()) return;
+  resized.SetWidth(width);
+  if (OnMoved) OnMoved();
 }
 
 void TSplitter::CancelDrag() {
   drag_.reset();
   ShowBar();
+}
+
+void TSplitter::TakeFocus() {
+  Gtk::Widget& strip = Widget();
+  if (strip.has_focus() || !strip.get_mapped()) return;
+  Gtk::Root* root = strip.get_root();
+  Gtk::Widget* focus = root ? root->get_focus() : nullptr;
+  SetFocusBefore(focus ? focus->gobj() : nullptr);
+  const std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
+  widthBefore_ = drag ? drag->Resized().Width() : 0;
+  strip.set_focusable(true);
+  strip.grab_focus();
+}
+
+// The same arithmetic as a drag's, the pointer moved by `dx` from the splitter.
+void TSplitter::MoveBy(int dx) {
+  std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
+  if (!drag) return;
+  drag->MoveTo(Left() + dx);
+  Resize(drag->Resized(), drag->NewSize());
+}
+
+void TSplitter::GiveFocusBack(bool keep) {
+  if (!keep) {
+    const std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
+    if (drag) Resize(drag->Resized(), widthBefore_);
+  }
+  GtkWidget* back = focusBefore_;
+  SetFocusBefore(nullptr);
+  if (back && gtk_widget_get_mapped(back) && gtk_widget_grab_focus(back)) return;
+  // Nowhere to go back to: the focus goes on as Tab would take it.
+  if (Gtk::Root* root = Widget().get_root())
+    dynamic_cast<Gtk::Widget&>(*root).child_focus(Gtk::DirectionType::TAB_FORWARD);
+}
+
+void TSplitter::SetFocusBefore(GtkWidget* widget) {
+  auto* pointer = reinterpret_cast<gpointer*>(&focusBefore_);
+  if (focusBefore_) g_object_remove_weak_pointer(G_OBJECT(focusBefore_), pointer);
+  focusBefore_ = widget;
+  if (focusBefore_) g_object_add_weak_pointer(G_OBJECT(focusBefore_), pointer);
 }
 
 void TSplitter::ShowBar() {

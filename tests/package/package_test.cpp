@@ -175,7 +175,12 @@ TEST_F(InstalledPackageTest, HoldsTheProgramAndWhatTheDesktopNeeds) {
       {"usr/share/man/man1/brambleby.1.gz", Data},
       {"usr/share/doc/brambleby/copyright", Data},
       {"usr/share/doc/brambleby/changelog.gz", Data},
+      {"usr/share/doc/brambleby/README.md.gz", Data},
   };
+  for (const auto& screenshot : fs::directory_iterator(Source / "resources/screenshots")) {
+    expected.emplace("usr/share/doc/brambleby/screenshots/" + screenshot.path().filename().string(),
+                     Data);
+  }
   for (const char* size : IconSizes) {
     expected.emplace(std::string("usr/share/icons/hicolor/") + size + "x" + size +
                          "/apps/org.brambleby.Brambleby.png",
@@ -193,6 +198,28 @@ TEST_F(InstalledPackageTest, EachIconHasTheSizeOfItsFolder) {
         std::make_pair(pixels, pixels))
         << folder;
   }
+}
+
+// Each screenshot that the metainfo names for software centres is in the package, at the size
+// that the metainfo gives.
+TEST_F(InstalledPackageTest, HoldsEachScreenshotOfTheMetainfoAtItsSize) {
+  const std::string metainfo =
+      ReadAll(root_ / "usr/share/metainfo/org.brambleby.Brambleby.metainfo.xml");
+  const std::string image = "<image type=\"source\"";
+  std::size_t named = 0;
+  for (std::size_t at = metainfo.find(image); at != std::string::npos;
+       at = metainfo.find(image, at + 1), ++named) {
+    const std::string element = metainfo.substr(at, metainfo.find("</image>", at) - at);
+    const std::string url = element.substr(element.find('>') + 1);
+    const fs::path file =
+        root_ / "usr/share/doc/brambleby/screenshots" / url.substr(url.rfind('/') + 1);
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    const auto attribute = [&element](const std::string& name) {
+      return static_cast<unsigned>(std::stoul(Between(element, name + "=\"", "\"")));
+    };
+    EXPECT_EQ(PngSize(file), std::make_pair(attribute("width"), attribute("height"))) << file;
+  }
+  EXPECT_GT(named, 0u) << "no screenshot in the metainfo";
 }
 
 TEST_F(InstalledPackageTest, TheInstalledProgramRuns) {

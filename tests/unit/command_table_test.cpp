@@ -15,7 +15,10 @@ namespace {
 std::vector<std::string> TagWords(const std::string& line) {
   std::string unquoted;
   bool quoted = false;
-  for (char c : line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    // "\-" is the page's minus sign.
+    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '-') continue;
     if (c == '"') quoted = !quoted;
     unquoted += quoted || c == '"' ? ' ' : c;
   }
@@ -81,6 +84,10 @@ TEST(CommandTable, KeysInGtksAcceleratorNotation) {
            {"Shift+F10", "<Shift>F10"},
            {"Ctrl+Q", "<Control>q"},
            {"Ctrl+Shift+I", "<Control><Shift>i"},
+           {"Ctrl+Plus", "<Control>plus"},
+           {"Ctrl+=", "<Control>equal"},
+           {"Ctrl+Keypad-", "<Control>KP_Subtract"},
+           {"Ctrl+0", "<Control>0"},
            {"Shift+Ctrl+Alt+Tab", "<Shift><Control><Alt>Tab"},
        }) {
     EXPECT_EQ(Accelerator(key), accelerator) << key;

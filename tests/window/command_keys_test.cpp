@@ -80,11 +80,36 @@ TEST(CommandHelpTest, TheHelpNamesEveryCommandAfterItsKeys) {
   ASSERT_EQ(program.WaitForExit(), 0);
   for (const TCommand& command : Commands()) {
     bool named = false;
+    // Keys too long for their column have what they do on the next line.
+    bool afterKeys = false;
     std::istringstream lines(program.Output());
     for (std::string line; std::getline(lines, line);) {
-      named = named || (line.starts_with("  " + std::string(command.keys.front())) &&
+      const bool keys = line.starts_with("  " + std::string(command.keys.front()));
+      named = named || ((keys || (afterKeys && line.starts_with("   "))) &&
                         line.ends_with(" " + std::string(command.name)));
+      afterKeys = keys;
     }
     EXPECT_TRUE(named) << command.name;
+  }
+}
+
+// The menu keys in the program as it is run, not in a window of the tests' own: in the editor
+// at the start, and in the web view after a Tab.
+TEST(ProgramMenuKeysTest, MenuAndShiftF10OpenTheMenuOfThePaneThatHasTheFocus) {
+  struct TMenuKey {
+    const char* name;
+    unsigned key;
+    std::vector<unsigned> modifiers;
+  };
+  for (bool inPreview : {false, true}) {
+    for (const TMenuKey& key :
+         {TMenuKey{"Menu", XK_Menu, {}}, {"Shift+F10", XK_F10, {XK_Shift_L}}}) {
+      SCOPED_TRACE(std::string(inPreview ? "preview, " : "editor, ") + key.name);
+      TProgramCopy program;
+      ASSERT_TRUE(program.Start());
+      if (inPreview) program.PressKey(XK_Tab);
+      program.PressKey(key.key, key.modifiers);
+      EXPECT_TRUE(program.WaitForMenu());
+    }
   }
 }

@@ -141,3 +141,24 @@ TEST_F(ContextMenuTest, ThePreviewsOwnMenuOffersTheInspector) {
   EXPECT_FALSE(Menu().get_visible());
   g_signal_handler_disconnect(View(), handler);
 }
+
+// Escape closes a menu opened by its key and gives the focus back to the pane it was opened in.
+TEST_F(ContextMenuTest, EscapeClosesAMenuBackToThePaneItWasOpenedIn) {
+  struct TPaneMenu {
+    const char* name;
+    Gtk::Widget& pane;
+  };
+  for (const TPaneMenu& menu :
+       {TPaneMenu{"editor", Editor()}, TPaneMenu{"preview", *Glib::wrap(GTK_WIDGET(View()))}}) {
+    SCOPED_TRACE(menu.name);
+    menu.pane.grab_focus();
+    ASSERT_TRUE(IterateUntil([&] { return menu.pane.has_focus(); }));
+    PressKey(XK_Menu);
+    ASSERT_TRUE(WaitUntilOpen());
+    // The open menu takes the keyboard, where the fixture does not count the key's release.
+    FakeKey(Form().Window(), XK_Escape, {});
+    EXPECT_TRUE(IterateUntil([&] { return !Menu().get_visible(); }));
+    EXPECT_TRUE(IterateUntil([&] { return menu.pane.has_focus(); }, 5s))
+        << G_OBJECT_TYPE_NAME(Form().Window().get_focus()->gobj());
+  }
+}

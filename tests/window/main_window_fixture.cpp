@@ -2,6 +2,8 @@
 
 #include <gtkmm/application.h>
 
+#include <filesystem>
+
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_form.h"
@@ -17,6 +19,12 @@ namespace {
 class TWindowTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // The user's preferences of a test are its own, and go with it.
+    gchar* folder = g_dir_make_tmp("brambleby-config-XXXXXX", nullptr);
+    ASSERT_TRUE(folder);
+    configFolder_ = folder;
+    g_free(folder);
+    g_setenv("XDG_CONFIG_HOME", configFolder_.c_str(), TRUE);
     StartTestDisplay();
     application_ =
         Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
@@ -28,7 +36,10 @@ class TWindowTestEnvironment : public ::testing::Environment {
     Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   }
 
+  void TearDown() override { std::filesystem::remove_all(configFolder_); }
+
  private:
+  std::string configFolder_;
   Glib::RefPtr<Gtk::Application> application_;
 };
 
@@ -99,9 +110,11 @@ std::string MainWindowTest::Evaluate(const std::string& script) {
 }
 
 std::string MainWindowTest::PageBytes() {
-  // The empty page has no resource behind it.
+  // The empty page's resource announces no bytes; the engine would hand its data as one NUL.
   WebKitWebResource* resource = webkit_web_view_get_main_resource(View());
-  if (!resource) return {};
+  if (!resource ||
+      webkit_uri_response_get_content_length(webkit_web_resource_get_response(resource)) == 0)
+    return {};
   struct TResult {
     bool done = false;
     std::string bytes;

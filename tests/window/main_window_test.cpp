@@ -48,15 +48,17 @@ TEST_F(MainWindowTest, FirstStartShowsTheTemplateInDarkRedVerdanaWithBothBars) {
             "<html><head></head><body></body></html>");
 }
 
-TEST_F(MainWindowTest, AResizeKeepsTheEditorWidthAndGivesEveryControlTheFullHeight) {
+// The editor keeps its share of the width: 289 of 528 pixels are 382 of 697.
+TEST_F(MainWindowTest, AResizeKeepsTheEditorsShareAndGivesEveryControlTheFullHeight) {
   Form().Window().set_default_size(700, 400);
   ASSERT_TRUE(IterateUntil([&] { return Form().Window().get_width() == 700; }));
   ASSERT_TRUE(IterateUntil([&] { return Form().Memo1->Height() == 400; }));
-  EXPECT_EQ(Form().Memo1->Width(), 289);
+  EXPECT_EQ(Form().Memo1->Width(), 382);
+  EXPECT_EQ(Form().Memo1->ExplicitWidth(), 289);
   EXPECT_EQ(Form().Memo1->ExplicitHeight(), 303);
-  EXPECT_EQ(Form().Splitter1->Left(), 289);
+  EXPECT_EQ(Form().Splitter1->Left(), 382);
   EXPECT_EQ(Form().Splitter1->Height(), 400);
-  EXPECT_EQ(Form().Panel1->Width(), 700 - 292);
+  EXPECT_EQ(Form().Panel1->Width(), 700 - 385);
   EXPECT_EQ(Form().WebBrowser1->Height(), 400);
 }
 

@@ -79,6 +79,25 @@ std::optional<unsigned long> CardinalProperty(Display* display, ::Window window,
   return found;
 }
 
+// Whether process `pid` shows a popup window, such as a menu: one the window manager does not
+// manage.
+bool ShowsPopup(Display* display, pid_t pid) {
+  ::Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return false;
+  bool shown = false;
+  for (unsigned int i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes;
+    shown =
+        CardinalProperty(display, children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid) &&
+        XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable && attributes.override_redirect;
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
 }  // namespace
 
 TProgramCopy::TProgramCopy() {
@@ -202,7 +221,10 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
   }
   spawn.arguments.push_back(deep_.empty() ? program_.string() : "./brambleby");
   spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
-  spawn.environment = {{"GDK_BACKEND", "x11"}, {"XDG_STATE_HOME", stateHome_.string()}};
+  // The user's preferences are the copy's own too, in a folder its user may write.
+  spawn.environment = {{"GDK_BACKEND", "x11"},
+                       {"XDG_STATE_HOME", stateHome_.string()},
+                       {"XDG_CONFIG_HOME", (stateHome_ / "config").string()}};
   if (!display_.empty()) spawn.environment.emplace_back("DISPLAY", display_);
   for (const auto& [name, value] : environment) spawn.environment.emplace_back(name, value);
   // The web view keeps its caches and data under the home folder.
@@ -267,6 +289,16 @@ bool TProgramCopy::WaitForBox() const {
   const auto end = std::chrono::steady_clock::now() + Deadline;
   while (x.display && std::chrono::steady_clock::now() < end) {
     if (FindWindow(x.display, pid_, true)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+bool TProgramCopy::WaitForMenu() const {
+  TXDisplay x(display_);
+  const auto end = std::chrono::steady_clock::now() + Deadline;
+  while (x.display && std::chrono::steady_clock::now() < end) {
+    if (ShowsPopup(x.display, pid_)) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;

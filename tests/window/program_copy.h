@@ -78,6 +78,8 @@ class TProgramCopy {
   void PressKey(unsigned keysym, const std::vector<unsigned>& modifiers = {}) const;
   // Waits until a box shows over the main window; false if none does.
   bool WaitForBox() const;
+  // Waits until a menu of the copy's (a popup window of its own) shows; false if none does.
+  bool WaitForMenu() const;
   void Signal(int signal) const;
   // Waits for the process to end; its exit code, or nothing if it went on running past the
   // deadline or was killed.

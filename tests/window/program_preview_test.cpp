@@ -55,25 +55,59 @@ TEST_P(PrintDialogWayOutTest, EndsTheProgramWithTheEditorWritten) {
 INSTANTIATE_TEST_SUITE_P(WaysOut, PrintDialogWayOutTest, ::testing::Bool(),
                          [](const auto& close) { return close.param ? "Close" : "Sigterm"; });
 
+// The files that a copy started with its user's folders in `home` left there.
+std::vector<std::string> FilesIn(const fs::path& home) {
+  std::vector<std::string> kept;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
+    if (!entry.is_directory()) kept.push_back(fs::relative(entry.path(), home).string());
+  }
+  return kept;
+}
+
+TProgramCopy::TEnvironment UserFoldersIn(const fs::path& home, const fs::path& runtime) {
+  return {{"HOME", home.string()},
+          {"XDG_CACHE_HOME", (home / ".cache").string()},
+          {"XDG_DATA_HOME", (home / ".local/share").string()},
+          {"XDG_CONFIG_HOME", (home / ".config").string()},
+          {"XDG_STATE_HOME", (home / ".local/state").string()},
+          {"XDG_RUNTIME_DIR", runtime.string()}};
+}
+
 // Every page comes from memory: the engine keeps no cache and no site data of its own, and the
 // graphics driver keeps no compiled shaders there either.
 TEST(ProgramPreviewTest, ThePreviewLeavesNothingInTheUsersFolders) {
   TStateFolder home, runtime;
   TProgramCopy program;
-  ASSERT_TRUE(program.Start("", {{"HOME", home.folder.string()},
-                                 {"XDG_CACHE_HOME", (home.folder / ".cache").string()},
-                                 {"XDG_DATA_HOME", (home.folder / ".local/share").string()},
-                                 {"XDG_CONFIG_HOME", (home.folder / ".config").string()},
-                                 {"XDG_STATE_HOME", (home.folder / ".local/state").string()},
-                                 {"XDG_RUNTIME_DIR", runtime.folder.string()}}));
+  ASSERT_TRUE(program.Start("", UserFoldersIn(home.folder, runtime.folder)));
   program.PressKey(XK_F5);
   program.RequestClose();
   EXPECT_EQ(program.WaitForExit(), 0);
-  std::vector<std::string> kept;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.folder)) {
-    if (!entry.is_directory()) kept.push_back(fs::relative(entry.path(), home.folder).string());
-  }
-  EXPECT_EQ(kept, std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(home.folder), std::vector<std::string>{});
+}
+
+// What a page stores lives in memory only. The page shows its print dialog once it has stored.
+TEST(ProgramPreviewTest, WhatAPageStoresIsNotWrittenToTheUsersFolders) {
+  TStateFolder home, runtime;
+  TProgramCopy program;
+  constexpr std::string_view lines[] = {
+      "<script>",
+      "localStorage.setItem('note', 'kept'); sessionStorage.setItem('note', 'kept');",
+      "const open = indexedDB.open('notes', 1);",
+      "open.onupgradeneeded = () => open.result.createObjectStore('items');",
+      "open.onsuccess = () => {",
+      "  const write = open.result.transaction('items', 'readwrite');",
+      "  write.objectStore('items').put('kept', 'note');",
+      "  write.oncomplete = () => print();",
+      "};",
+      "</script>",
+  };
+  WriteAll(program.StateFile(), StateFileOfLines(lines));
+  ASSERT_TRUE(program.Start("", UserFoldersIn(home.folder, runtime.folder)));
+  program.PressKey(XK_F5);
+  ASSERT_TRUE(program.WaitForBox());
+  program.RequestClose();
+  EXPECT_EQ(program.WaitForExit(5s), 0);
+  EXPECT_EQ(FilesIn(home.folder), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(MainWindowTest, F5InTheEditorRendersTheCurrentText) {
   ASSERT_TRUE(WaitForLoads(2));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Evaluate(Result), "42");
-  EXPECT_EQ(Evaluate("location.href"), "about:blank");
+  EXPECT_EQ(Evaluate("location.href"), "brambleby://page/");
   // The key was the menu's: the editor did not get it.
   EXPECT_EQ(Form().Memo1->Text(), ComputingPage);
 
@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, TheTemplatesScriptRunsAndShowsItsAlert) {
   PressKey(XK_F5);
   ASSERT_TRUE(IterateUntil([&] { return dialog.get_visible(); }));
   EXPECT_EQ(dialog.Message().get_text(), "Hi");
-  EXPECT_EQ(dialog.Title().get_text(), "JavaScript - about:blank");
+  EXPECT_EQ(dialog.Title().get_text(), "此网页显示");
   EXPECT_FALSE(dialog.Cancel().get_visible());
 }
 

@@ -19,7 +19,7 @@ constexpr char NewPage[] = "<p id=\"r\">new</p>";
 struct TRunaway {
   const char* name;
   const char* page;
-  enum { Looping, WhenLeft, AskingInADialog, Killed } hold;
+  enum { Looping, ShownNotResponding, WhenLeft, AskingInADialog, Killed } hold;
 };
 
 const TRunaway Runaways[] = {
@@ -27,6 +27,9 @@ const TRunaway Runaways[] = {
     {"a loop in onload", "<body onload=\"for (;;);\">", TRunaway::Looping},
     {"a loop in a timer after load",
      "<script>onload = () => setTimeout(() => { for (;;); })</script>", TRunaway::Looping},
+    {"a loop that the bar tells of",
+     "<script>onload = () => setTimeout(() => { for (;;); })</script>",
+     TRunaway::ShownNotResponding},
     {"a loop in its unload handler", "<script>onunload = () => { for (;;); }</script>",
      TRunaway::WhenLeft},
     {"alert without end", "<script>for (let i = 0;; ++i) alert(i);</script>",
@@ -46,6 +49,11 @@ class RunawayPageTest : public MainWindowTest {
     switch (runaway.hold) {
       case TRunaway::Looping:
         WaitUntilComputing();
+        break;
+      case TRunaway::ShownNotResponding:
+        WaitUntilComputing();
+        TypeIntoPage();
+        ASSERT_TRUE(IterateUntil([&] { return Bar().get_visible(); }));
         break;
       case TRunaway::WhenLeft:
         ASSERT_TRUE(WaitForLoads(LoadsFinished() + 1));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "preview/script_dialog_title.h"
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/widget_bounds.h"
 
@@ -81,7 +82,7 @@ TEST_F(ScriptDialogTest, TheDialogLiesWhollyInsideThePreviewAtTheDesignedSize) {
     ShowDialogOf(c.page);
     TScriptDialogView& dialog = Dialog();
     EXPECT_TRUE(LiesWithin(dialog.Card(), Preview()));
-    EXPECT_EQ(dialog.Title().get_text(), "JavaScript - about:blank");
+    EXPECT_EQ(dialog.Title().get_text(), "此网页显示");
     EXPECT_FALSE(Ellipsized(dialog.Title()));
     EXPECT_TRUE(LiesWithin(dialog.Accept(), Preview()));
     if (dialog.Cancel().get_visible()) {
@@ -102,6 +103,22 @@ TEST_F(ScriptDialogTest, TheDialogLiesWhollyInsideThePreviewAtTheDesignedSize) {
       EXPECT_GT(scroll->get_upper(), scroll->get_page_size());
     }
     dialog.Dismiss();
+  }
+}
+
+// The window speaks Chinese: so does a box's title, and it names no address of the program's own.
+TEST(ScriptDialogTitle, NamesTheSiteOfAWebPageAndNoOtherAddress) {
+  for (auto [uri, title] : {
+           std::pair<const char*, const char*>{"about:blank", "此网页显示"},
+           {nullptr, "此网页显示"},
+           {"brambleby://page/", "此网页显示"},
+           {"data:text/html,<script>alert(1)</script>", "此网页显示"},
+           {"file:///home/user/page.html", "此网页显示"},
+           {"https://example.com/a/b?c=d#e", "example.com 显示"},
+           {"http://user:secret@localhost:8080/", "localhost 显示"},
+           {"not a uri", "此网页显示"},
+       }) {
+    EXPECT_EQ(ScriptDialogTitle(uri), title) << (uri ? uri : "no address");
   }
 }
 

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/main_form.h"
 #include "app/session_end.h"
 #include "persistence/editor_state_file.h"
+#include "persistence/user_preferences.h"
+#include "persistence/user_state_folder.h"
 #include "tests/unit/editor_fixture.h"
 #include "tests/unit/environment_variable.h"
 #include "tests/unit/file_size_limit.h"
@@ -145,6 +148,100 @@ TEST_F(StateFileWindowTest, TheNextStartRestoresTextFontScrollBarsAndWidth) {
   EXPECT_EQ(Form().Memo1->Width(), 200);
   EXPECT_EQ(EditorBounds().get_width(), 200);
   EXPECT_EQ(Form().Splitter1->Left(), 200);
+}
+
+// The zoom is the user's, kept apart from the state file: the file keeps the memo's font as it
+// was, and the next start shows each pane at its zoom again, the editor's over its stored font.
+TEST_F(StateFileWindowTest, TheZoomLeavesTheStateFileAsItWasAndComesBackAtTheNextStart) {
+  const auto lineHeight = [this] {
+    Gdk::Rectangle place;
+    Editor().get_iter_location(Editor().get_buffer()->begin(), place);
+    return place.get_height();
+  };
+  const auto zoomed = [&](int normal, double zoom) {
+    return IterateUntil([&] { return std::abs(lineHeight() - normal * zoom) < 1.0; }, 5s);
+  };
+  Start().Memo1->Font().SetHeight(-17);
+  ASSERT_TRUE(Close());
+  const std::string stored = ReadAll(path);
+
+  Start();
+  WebKitWebView* view = Form().WebBrowser1->View();
+  int normal = 0;
+  ASSERT_TRUE(IterateUntil([&] { return (normal = lineHeight()) > 17; }));
+  Editor().grab_focus();
+  Form().Window().activate_action("win.zoom-in");
+  Form().Window().activate_action("win.zoom-in");
+  EXPECT_TRUE(zoomed(normal, 1.25)) << lineHeight() << " against " << normal;
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  Form().Window().activate_action("win.zoom-out");
+  EXPECT_EQ(webkit_web_view_get_zoom_level(view), 0.9);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path), stored);
+
+  Start();
+  view = Form().WebBrowser1->View();
+  EXPECT_EQ(webkit_web_view_get_zoom_level(view), 0.9);
+  EXPECT_TRUE(zoomed(normal, 1.25)) << lineHeight() << " against " << normal;
+  const TUserPreferences kept(
+      (fs::path(UserConfigFolder("brambleby")) / "preferences.ini").string());
+  EXPECT_EQ(kept.Number("EditorZoom", 0), 1.25);
+  EXPECT_EQ(kept.Number("PreviewZoom", 0), 0.9);
+}
+
+// A 16-bit integer value as the stream holds it (tag 0x03, little-endian).
+std::string SmallInt(int value) {
+  return Bytes({0x03, value & 0xFF, value >> 8});
+}
+
+// The window's size is not kept. After a session in a wide window the file holds the editor's
+// width there and, where it differs, the width the user set; the next start, at the design size,
+// gives the editor its share again and the preview its room.
+TEST_F(StateFileWindowTest, AWideSessionReadBackAtTheDesignSizeKeepsTheSplitsShare) {
+  const struct {
+    const char* what;
+    int dragBy;  // in the design window, then in the wide one; 0: no drag
+    int wideDragBy;
+    int closedWidth;
+    int explicitWidth;  // 0: none written
+    int startWidth;
+  } sessions[] = {
+      {"no drag", 0, 0, 655, 289, 289},
+      {"a drag in the design window", -89, 0, 453, 200, 200},
+      {"a drag in the wide window", 0, 547, 1000, 0, 441},
+  };
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.what);
+    Start();
+    TSplitter& splitter = *Form().Splitter1;
+    const auto drag = [&](int by) {
+      const int x = splitter.Left() + 1;
+      splitter.MouseDown(x);
+      splitter.MouseMove(x + by);
+      splitter.MouseUp();
+    };
+    if (session.dragBy) drag(session.dragBy);
+    Form().Window().set_default_size(1200, 303);
+    ASSERT_TRUE(IterateUntil([&] { return Form().Window().get_width() == 1200; }));
+    ASSERT_TRUE(IterateUntil([&] { return Form().Memo1->Width() == EditorBounds().get_width(); }));
+    if (session.wideDragBy) drag(session.wideDragBy);
+    ASSERT_EQ(Form().Memo1->Width(), session.closedWidth);
+    ASSERT_TRUE(Close());
+    const std::string file = ReadAll(path);
+    EXPECT_NE(file.find(Name("Width") + SmallInt(session.closedWidth)), std::string::npos);
+    if (session.explicitWidth)
+      EXPECT_NE(file.find(Name("ExplicitWidth") + SmallInt(session.explicitWidth)),
+                std::string::npos);
+    else
+      EXPECT_EQ(file.find(Name("ExplicitWidth")), std::string::npos);
+
+    Start();
+    EXPECT_EQ(Form().Window().get_width(), 531);
+    EXPECT_EQ(Form().Memo1->Width(), session.startWidth);
+    EXPECT_EQ(EditorBounds().get_width(), session.startWidth);
+    EXPECT_EQ(Form().Panel1->Width(), 531 - 3 - session.startWidth);
+    ASSERT_TRUE(Close());
+  }
 }
 
 TEST_F(StateFileWindowTest, UndoRightAfterAStartKeepsTheTextThatTheStartBrought) {

@@ -42,6 +42,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
   readable_.OnBackground = [this](const TRgb& background) { colours_.ShowOn(background); };
+  zoom_.OnChange = [this] { gutter_.FitWidthSoon(true); };
 }
 
 // The view leaves the scrolled window while every part that follows its scrolling is still there.
@@ -307,6 +308,7 @@ void TGtkEditControl::ResumeRepaint() {
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
   TMemoWidgets widgets{scroller_, view_, {}, {}, input_, readable_};
   ShowMemoSettings(widgets, memo);
+  zoom_.ShowFont(memo.Font());
   cursor_ = std::move(widgets.cursor);
   view_.set_cursor(cursor_);
   if (widgets.css != shownCss_) {

@@ -11,6 +11,7 @@
 
 #include "components/edit_control.h"
 #include "widgets/editor/code_colours.h"
+#include "widgets/editor/editor_zoom.h"
 #include "widgets/editor/idle_buffer_copy.h"
 #include "widgets/editor/line_numbers.h"
 #include "widgets/editor/readable_text.h"
@@ -36,6 +37,8 @@ class TGtkEditControl : public TEditControl {
   // The widget to place: the scrolled window around the view.
   Gtk::ScrolledWindow& Widget() { return scroller_; }
   Gtk::TextView& View() { return view_; }
+  // The text's zoom, over the memo's font.
+  TEditorZoom& Zoom() { return zoom_; }
 
   std::string Text() const override;
   TTextSnapshot TextSnapshot() const override;
@@ -99,6 +102,7 @@ class TGtkEditControl : public TEditControl {
   Gtk::TextView& view_ = viewReference_.view;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
+  TEditorZoom zoom_{view_};
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
   std::string cursor_ = "text";

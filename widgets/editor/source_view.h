@@ -13,9 +13,10 @@
 // and its buffer a text buffer: the rest of the editor sees only those.
 
 // The style scheme's rules reach the view at the application's priority; the memo's own (its font
-// and colours) go above them, and the letters kept readable above those.
+// and colours) go above them, and above those the letters kept readable and the zoom's size.
 inline constexpr guint MemoCssPriority = GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1;
 inline constexpr guint ReadableCssPriority = MemoCssPriority + 1;
+inline constexpr guint ZoomCssPriority = MemoCssPriority + 2;
 
 // A new source view, managed (its parent owns it), that keeps a line's indent on Enter and
 // matches brackets.
