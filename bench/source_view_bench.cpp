@@ -187,9 +187,10 @@ int main(int argc, char** argv) {
     std::size_t bytes;
   };
   const TCase cases[] = {
-      {"Html/256KB", HtmlText, 256 << 10}, {"Html/512KB", HtmlText, 500 << 10},
-      {"Html/1MB", HtmlText, 1 << 20},     {"Html/10MB", HtmlText, 10 << 20},
-      {"ScriptLine/1KB", ScriptLine, 900}, {"ScriptLine/1MB", ScriptLine, 1 << 20},
+      {"Html/256KB", HtmlText, 256 << 10},     {"Html/512KB", HtmlText, 500 << 10},
+      {"Html/1MB", HtmlText, 1 << 20},         {"Html/10MB", HtmlText, 10 << 20},
+      {"ScriptLine/500B", ScriptLine, 480},    {"ScriptLine/1KB", ScriptLine, 900},
+      {"ScriptLine/1MB", ScriptLine, 1 << 20},
   };
   for (const TCase& c : cases) {
     benchmark::RegisterBenchmark(c.name, BM_Text, c.make, c.bytes)

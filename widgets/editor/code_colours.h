@@ -42,9 +42,11 @@ class TLongLineCount {
 // good): a text with a line longer than ColouredLineBytes is left plain.
 class TCodeColours {
  public:
-  // Figures from bench/source_view_bench.cpp.
+  // Figures from bench/source_view_bench.cpp: at 512 KiB of HTML a key takes about 35 ms and the
+  // longest block after the first frame 40 ms; a key on a line of minified script takes about
+  // 50 ms at 1 KiB, and grows with the square of the line's length.
   static constexpr std::size_t ColouredChars = 512 * 1024;
-  static constexpr std::size_t ColouredLineBytes = 1024;
+  static constexpr std::size_t ColouredLineBytes = 512;
 
   explicit TCodeColours(GtkTextBuffer* buffer);
 
