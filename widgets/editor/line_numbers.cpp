@@ -109,19 +109,29 @@ TLineNumberGutter::TLineNumberGutter(GtkTextView* view, const TSoftBreakCount& s
   FitWidthSoon(true);
 }
 
-// Measured once the loop is idle, when the view has its style: a measure before that holds the
-// view's font back until the next frame.
+// Measured before the view lays its text out (an idle callback of high priority), so that a new
+// width does not lay a large text out a second time; measured again once the loop is idle, when
+// the view surely has its style, in case the font reached it only then. A measure as the text
+// goes in, before the view has its style, would hold the view's font back.
 void TLineNumberGutter::FitWidthSoon(bool fontChanged) {
   fontChanged_ = fontChanged_ || fontChanged;
   if (fit_.connected()) return;
-  fit_ = Glib::signal_idle().connect([this] {
-    FitWidth(std::exchange(fontChanged_, false));
-    return false;
-  });
+  fit_ = Glib::signal_idle().connect(
+      [this] {
+        FitWidth(std::exchange(fontChanged_, false));
+        refit_.disconnect();
+        refit_ = Glib::signal_idle().connect([this] {
+          FitWidth(true);
+          return false;
+        });
+        return false;
+      },
+      Glib::PRIORITY_HIGH_IDLE);
 }
 
 TLineNumberGutter::~TLineNumberGutter() {
   fit_.disconnect();
+  refit_.disconnect();
   g_signal_handler_disconnect(buffer_, changed_);
   g_signal_handler_disconnect(buffer_, markSet_);
 }
@@ -171,7 +181,10 @@ void TLineNumberGutter::FitWidth(bool fontChanged) {
     return;
   }
   widthDigits_ = digits;
-  gtk_widget_set_size_request(renderer_, digits * digitWidth_ + 2 * GutterPadding, -1);
+  const int width = digits * digitWidth_ + 2 * GutterPadding;
+  int shown = 0;
+  gtk_widget_get_size_request(renderer_, &shown, nullptr);
+  if (width != shown) gtk_widget_set_size_request(renderer_, width, -1);
 }
 
 // The marked number follows the caret from line to line.

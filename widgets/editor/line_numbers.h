@@ -64,5 +64,5 @@ class TLineNumberGutter {
   int caretTextLine_ = -1;
   gulong changed_ = 0, markSet_ = 0;
   bool fontChanged_ = false;
-  sigc::connection fit_;
+  sigc::connection fit_, refit_;
 };
