@@ -45,6 +45,10 @@ const std::vector<TCommand>& Commands() {
        TKeyPlace::Editor,
        "In the editor: colour HTML, CSS and JavaScript, or show the text plain"},
       {"inspect", {"Ctrl+Shift+I"}, TKeyPlace::Window, "Open the web inspector on the page"},
+      {"console",
+       {"Ctrl+Shift+J"},
+       TKeyPlace::Window,
+       "Show or hide the page's console under the web view"},
       // The pane's own size at a step, as in browsers; the keypad's keys and Ctrl+= (plus without
       // Shift on many keyboards) too.
       {"zoom-in",

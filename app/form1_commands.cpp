@@ -94,6 +94,7 @@ void TForm1Commands::AddActions() {
       {"preview-menu", [this] { OpenPreviewMenu(); }},
       {"colours", [this] { SwitchColours(); }},
       {"inspect", [this] { ShowInspector(); }},
+      {"console", [this] { ToggleConsole(); }},
       {"zoom-in", [this] { Zoom(TZoomStep::In); }},
       {"zoom-out", [this] { Zoom(TZoomStep::Out); }},
       {"zoom-normal", [this] { Zoom(TZoomStep::Normal); }},
@@ -143,6 +144,17 @@ void TForm1Commands::SwitchColours() {
   const bool coloured = !form_.EditControl().Coloured();
   form_.EditControl().SetColoured(coloured);
   TUserPreferences::Current().SetFlag(ColoursKey, coloured);
+}
+
+// Opened, the console takes the focus, for the keys to choose a message; closed, it gives the focus
+// to the editor if it had it.
+void TForm1Commands::ToggleConsole() {
+  TConsoleStrip& console = form_.WebBrowser1->Console();
+  console.SetOpen(!console.IsOpen());
+  if (console.IsOpen())
+    console.FocusNewest();
+  else if (console.HoldsFocus())
+    form_.EditControl().View().grab_focus();
 }
 
 void TForm1Commands::ShowInspector() {

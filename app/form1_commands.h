@@ -25,6 +25,7 @@ class TForm1Commands {
   void OpenPreviewMenu();
   void SwitchColours();
   void ShowInspector();
+  void ToggleConsole();
   void Zoom(TZoomStep step);
 
   TForm1& form_;

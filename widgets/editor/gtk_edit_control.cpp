@@ -1,5 +1,7 @@
 #include "widgets/editor/gtk_edit_control.h"
 
+#include <algorithm>
+
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -281,6 +283,17 @@ std::string TGtkEditControl::Line(int index) const {
   end = start;
   if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
   return BufferText(Buffer(), start, end);
+}
+
+void TGtkEditControl::PlaceCaretOnLine(int index) {
+  Flush();
+  const int last = LineCount() - 1;
+  index = std::clamp(index, 0, last);
+  GtkTextIter start = EditorLineBounds(Buffer(), index, index == last).first;
+  gtk_text_buffer_place_cursor(Buffer(), &start);
+  gtk_text_view_scroll_to_mark(view_.gobj(), gtk_text_buffer_get_insert(Buffer()), 0.1, FALSE, 0,
+                               0);
+  view_.grab_focus();
 }
 
 void TGtkEditControl::Append(std::string_view text) {

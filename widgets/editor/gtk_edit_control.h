@@ -53,6 +53,9 @@ class TGtkEditControl : public TEditControl {
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
+  // Puts the caret at the start of the text's line `index` (the last one past the end), in sight,
+  // and the keyboard focus in the editor.
+  void PlaceCaretOnLine(int index);
 
   // The user's switch for the text's colours; it never touches the memo.
   void SetColoured(bool coloured) { colours_.SetWanted(coloured); }
