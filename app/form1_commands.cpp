@@ -10,8 +10,12 @@
 
 #include "app/Unit1.h"
 #include "app/command_table.h"
+#include "persistence/user_preferences.h"
 
 namespace {
+
+// The user's choice of the editor's colours, in their preferences.
+constexpr std::string_view ColoursKey = "EditorColours";
 
 Gtk::Widget& PreviewView(TForm1& form) {
   return *Glib::wrap(GTK_WIDGET(form.WebBrowser1->View()));
@@ -79,6 +83,7 @@ TForm1Commands::TForm1Commands(TForm1& form)
                              ShownKey("inspect"));
   form_.PopupMenuView().Bind(*form_.N1, DetailedActionName(CommandOf("refresh")),
                              ShownKey("refresh"));
+  form_.EditControl().SetColoured(TUserPreferences::Current().Flag(ColoursKey, true));
   AddActions();
   BindKeys();
 }
@@ -92,6 +97,7 @@ void TForm1Commands::AddActions() {
       {"find-next", [this] { form_.SearchBar().Next(); }},
       {"find-previous", [this] { form_.SearchBar().Previous(); }},
       {"preview-menu", [this] { OpenPreviewMenu(); }},
+      {"colours", [this] { SwitchColours(); }},
       {"inspect", [this] { ShowInspector(); }},
       {"console", [this] { ToggleConsole(); }},
       {"zoom-in", [this] { Zoom(TZoomStep::In); }},
@@ -138,6 +144,13 @@ void TForm1Commands::OpenEditorMenu() {
 
 void TForm1Commands::OpenPreviewMenu() {
   form_.PopupMenuView().Popup(previewMenu_, PreviewView(form_), 0, 0);
+}
+
+// The choice outlives the run, outside the state file, which never holds it.
+void TForm1Commands::SwitchColours() {
+  const bool coloured = !form_.EditControl().Coloured();
+  form_.EditControl().SetColoured(coloured);
+  TUserPreferences::Current().SetFlag(ColoursKey, coloured);
 }
 
 // Opened, the console takes the focus, for the keys to choose a message; closed, it gives the focus

@@ -23,6 +23,7 @@ class TForm1Commands {
   void Refresh();
   void OpenEditorMenu();
   void OpenPreviewMenu();
+  void SwitchColours();
   void ShowInspector();
   void ToggleConsole();
   void Zoom(TZoomStep step);

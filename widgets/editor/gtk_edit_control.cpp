@@ -15,6 +15,7 @@
 #include "widgets/editor/long_line_cursor.h"
 #include "widgets/editor/memo_settings_view.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/source_view.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
   scroller_.set_has_frame(true);
-  view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  view_.get_style_context()->add_provider(css_, MemoCssPriority);
   ConnectInput();
   MoveLogicallyOnLongLines(view_.gobj());
   StepOverSoftBreaks(view_.gobj());
@@ -42,6 +43,13 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   ConnectEnter();
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
+  readable_.OnBackground = [this](const TRgb& background) { colours_.ShowOn(background); };
+  zoom_.OnChange = [this] { gutter_.FitWidthSoon(true); };
+}
+
+// The view leaves the scrolled window while every part that follows its scrolling is still there.
+TGtkEditControl::~TGtkEditControl() {
+  scroller_.unset_child();
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
@@ -87,6 +95,7 @@ void TGtkEditControl::ConnectInput() {
 }
 
 void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
+  colours_.Inserting(text);
   if (restoring_ || replacing_) return;
   std::optional<std::string> replacement = Replacement(text);
   bool endsInBreak = false;
@@ -111,8 +120,11 @@ void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
 }
 
 // Undo and redo put back what was there before, and a stray soft break was dropped then too.
+// The colours are decided here, once the soft breaks are counted: the buffer's "changed" comes
+// before that.
 void TGtkEditControl::Changed(GtkTextIter* start, GtkTextIter* end) {
   if (!restoring_ && softBreaks_.Count() > 0) DropStraySoftBreaks(Buffer(), start, end);
+  colours_.Changed();
 }
 
 std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
@@ -315,6 +327,7 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
   if (widgets.css != shownCss_) {
     css_->load_from_data(widgets.css);
     shownCss_ = std::move(widgets.css);
+    gutter_.FitWidthSoon(true);
   }
   RealignParentOf(scroller_);
   Changed();
