@@ -24,12 +24,18 @@ class TBenchWindow {
   TForm1& Form() { return *form_; }
   const std::filesystem::path& Folder() const { return folder_; }
   const std::string& StatePath() const { return statePath_; }
+  // Shows `page` in the preview as F5 does, once the page before it has loaded, and waits until
+  // its own load has finished.
+  void Refresh(const std::string& page);
 
  private:
   Glib::RefPtr<Gtk::Application> application_;
   std::filesystem::path folder_;
   std::string statePath_;
   std::unique_ptr<TForm1> form_;
+  // The loads asked for, the start page's included, and those finished.
+  int loadsAsked_ = 1;
+  int loadsFinished_ = 0;
 };
 
 // Runs the events that wait, without blocking.

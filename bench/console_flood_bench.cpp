@@ -29,16 +29,7 @@ struct TFigures {
 TFigures Run(const char* page, int seconds) {
   TBenchWindow window;
   TForm1& form = window.Form();
-  int finished = 0;
-  g_signal_connect(form.WebBrowser1->View(), "load-changed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer count) {
-                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(count);
-                   }),
-                   &finished);
-  IterateUntil([&] { return finished > 0; });
-  form.Memo1->SetText(page);
-  form.N1Click(form.N1);
-  IterateUntil([&] { return finished > 1; });
+  window.Refresh(page);
   auto context = Glib::MainContext::get_default();
   TConsoleStrip& console = form.WebBrowser1->Console();
   double longest = 0, longestFull = 0;

@@ -63,25 +63,13 @@ struct TOurs {
 TOurs OursIdleAndHang(int seconds) {
   TBenchWindow window;
   TForm1& form = window.Form();
-  int finished = 0;
-  g_signal_connect(form.WebBrowser1->View(), "load-changed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer count) {
-                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(count);
-                   }),
-                   &finished);
-  IterateUntil([&] { return finished > 0; });
-  form.Memo1->SetText(SmallPage);
-  form.N1Click(form.N1);
-  IterateUntil([&] { return finished > 1; });
+  window.Refresh(SmallPage);
   TOurs ours{IdleTime(getpid(), seconds, true), 0};
 
-  form.Memo1->SetText(HangingPage);
-  form.N1Click(form.N1);
-  IterateUntil([&] { return finished > 2; });
+  window.Refresh(HangingPage);
   const auto hung = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
   IterateUntil([&] { return form.WebBrowser1->ProcessBar().get_visible(); });
   ours.hangToBar = std::chrono::duration<double>(std::chrono::steady_clock::now() - hung).count();
-  g_signal_handlers_disconnect_by_data(form.WebBrowser1->View(), &finished);
   return ours;
 }
 
