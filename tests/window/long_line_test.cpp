@@ -214,14 +214,14 @@ TEST_F(MainWindowTest, OnALongLineTheViewJumpsToTheMovedCursor) {
   GtkTextView* view = editor.gobj();
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
   GtkAdjustment* across = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(view));
-  // Whether the cursor is within the part of the buffer in sight.
+  // Whether the cursor is within the part of the text in sight.
   auto cursorInSight = [&] {
     GtkTextIter insert;
     gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
-    GdkRectangle cursor;
+    GdkRectangle cursor, shown;
     gtk_text_view_get_iter_location(view, &insert, &cursor);
-    const double value = gtk_adjustment_get_value(across);
-    return cursor.x >= value && cursor.x <= value + gtk_adjustment_get_page_size(across);
+    gtk_text_view_get_visible_rect(view, &shown);
+    return cursor.x >= shown.x && cursor.x <= shown.x + shown.width;
   };
   struct {
     const char* name;

@@ -57,15 +57,13 @@ void MoveLogically(GtkTextIter* iter, int count) {
   }
 }
 
-// Brings `value`'s adjustment to show the range from `start` to `end`, or its start where it is
-// wider than a page.
-void Reveal(GtkAdjustment* adjustment, double start, double end) {
-  const double page = gtk_adjustment_get_page_size(adjustment);
-  double value = gtk_adjustment_get_value(adjustment);
-  if (end > value + page) value = end - page;
-  if (start < value) value = start;
+// Moves `adjustment` by as little as brings the range from `start` to `end` into the part in sight,
+// which starts at `shown` and is `size` long; where the range is longer, its start.
+void Reveal(GtkAdjustment* adjustment, int shown, int size, int start, int end) {
+  int shift = std::max(0, end - (shown + size));
+  if (start < shown + shift) shift = start - shown;
   // Setting the value ends any animation towards another one.
-  gtk_adjustment_set_value(adjustment, value);
+  gtk_adjustment_set_value(adjustment, gtk_adjustment_get_value(adjustment) + shift);
 }
 
 // The view's own scroll to the cursor is animated: on a long line each of its frames lays out and
@@ -74,13 +72,14 @@ void ScrollToCursorAtOnce(GtkTextView* view) {
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
   GtkTextIter insert;
   gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
-  GdkRectangle cursor;
+  GdkRectangle cursor, shown;
   gtk_text_view_get_iter_location(view, &insert, &cursor);
+  gtk_text_view_get_visible_rect(view, &shown);
   auto* scrollable = GTK_SCROLLABLE(view);
   if (GtkAdjustment* across = gtk_scrollable_get_hadjustment(scrollable))
-    Reveal(across, cursor.x, cursor.x + std::max(cursor.width, 1));
+    Reveal(across, shown.x, shown.width, cursor.x, cursor.x + std::max(cursor.width, 1));
   if (GtkAdjustment* down = gtk_scrollable_get_vadjustment(scrollable))
-    Reveal(down, cursor.y, cursor.y + cursor.height);
+    Reveal(down, shown.y, shown.height, cursor.y, cursor.y + cursor.height);
 }
 
 void MoveCursor(GtkTextView* view, GtkMovementStep step, int count, gboolean extend) {
