@@ -43,6 +43,9 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       ShowStandardErrorBox(std::current_exception(), RescueEditorText(Memo1->Text()));
     }
   };
+  WebBrowser1->Console().OnChooseLine = [this](int line) {
+    editControl_.PlaceCaretOnLine(line - 1);
+  };
   commands_.emplace(*this);
   NameForScreenReaders(*this);
 }
@@ -68,6 +71,7 @@ void TForm1::CreateComponents() {
   window_.Layout().Add(*Memo1, editControl_.Widget());
   window_.Layout().Add(*Panel1, Panel1->Widget());
   window_.Layout().AddBar(*Memo1, stateFileBar_);
+  window_.Layout().AddBar(*Memo1, searchBar_);
   Panel1->Layout().Add(*WebBrowser1, WebBrowser1->Widget());
 }
 
@@ -79,8 +83,7 @@ void TForm1::FormCreate(TComponent*) {
   WebBrowser1->Navigate(TPageOrigin::PageUri);
   GiveEditorItsLook(*Memo1);
   if (IsExistingFile(stateFilePath_)) {
-    stateFile_->SetUnread(true);
-    stateFile_->SetUnread(!ReadEditorStateFile(stateFilePath_, *Memo1));
+    stateFile_->Read();
     return;
   }
   ShowTemplate();
@@ -99,6 +102,7 @@ void TForm1::FormClose(TComponent*, TCloseAction&) {
 void TForm1::N1Click(TComponent*) {
   // An open dialog holds the page: answered as cancelled, the page can go on to take the new text.
   WebBrowser1->ScriptDialog().Dismiss();
+  WebBrowser1->Console().Clear();
   LoadPreview(WebBrowser1->View(), Memo1->Text());
 }
 

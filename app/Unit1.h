@@ -14,6 +14,7 @@
 #include "persistence/editor_state_file.h"
 #include "preview/web_browser.h"
 #include "widgets/editor/gtk_edit_control.h"
+#include "widgets/editor/search_bar.h"
 #include "widgets/editor/write_failure_bar.h"
 #include "widgets/form_window.h"
 #include "widgets/panel.h"
@@ -48,6 +49,8 @@ class TForm1 : public TForm {
   TStateFileKeeper& StateFile() { return *stateFile_; }
   // The bar over the editor while its background writes fail.
   TWriteFailureBar& StateFileBar() { return stateFileBar_; }
+  // The bar over the editor that finds and replaces.
+  TSearchBar& SearchBar() { return searchBar_; }
   // Shows the window, the keyboard focus in the editor.
   void Show();
 
@@ -59,6 +62,7 @@ class TForm1 : public TForm {
   // every widget first, and the memo does not touch its control when it goes.
   TGtkEditControl editControl_;
   TWriteFailureBar stateFileBar_;
+  TSearchBar searchBar_{editControl_.View()};
   TFormWindow window_;
   TPopupMenuView popupMenuView_;
   const std::string stateFilePath_;

@@ -10,6 +10,8 @@ enum class TKeyPlace {
   Window,
   // With the focus in the editor, before the editor's own key bindings.
   Editor,
+  // With the focus in the editor or in its search bar, before either sees them.
+  Search,
   // With the focus in the web view, before its page.
   Preview,
   // GTK's own focus keys, no action of ours: the widget with the focus sees them first, so that

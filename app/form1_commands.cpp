@@ -10,8 +10,12 @@
 
 #include "app/Unit1.h"
 #include "app/command_table.h"
+#include "persistence/user_preferences.h"
 
 namespace {
+
+// The user's choice of the editor's colours, in their preferences.
+constexpr std::string_view ColoursKey = "EditorColours";
 
 Gtk::Widget& PreviewView(TForm1& form) {
   return *Glib::wrap(GTK_WIDGET(form.WebBrowser1->View()));
@@ -61,8 +65,9 @@ TForm1Commands::TForm1Commands(TForm1& form)
       focusChain_(form.Window(), {{form.EditControl().Widget(), form.EditControl().View(), nullptr},
                                   {form.WebBrowser1->Widget(), PreviewView(form),
                                    [&form] { return form.WebBrowser1->PageAnswers(); }}}),
-      // In screen order: the editor's bar over it, the editor, the preview's bar, the preview.
+      // In screen order: the editor's bars over it, the editor, the preview's bar, the preview.
       paneCycle_(form.Window(), {{form.StateFileBar(), form.StateFileBar()},
+                                 {form.SearchBar(), form.SearchBar().FindEntry()},
                                  {form.EditControl().Widget(), form.EditControl().View()},
                                  {form.WebBrowser1->ProcessBar(), form.WebBrowser1->ProcessBar()},
                                  {form.WebBrowser1->Widget(), PreviewView(form)}}),
@@ -78,6 +83,7 @@ TForm1Commands::TForm1Commands(TForm1& form)
                              ShownKey("inspect"));
   form_.PopupMenuView().Bind(*form_.N1, DetailedActionName(CommandOf("refresh")),
                              ShownKey("refresh"));
+  form_.EditControl().SetColoured(TUserPreferences::Current().Flag(ColoursKey, true));
   AddActions();
   BindKeys();
 }
@@ -86,8 +92,14 @@ void TForm1Commands::AddActions() {
   const std::pair<std::string_view, std::function<void()>> runs[] = {
       {"refresh", [this] { Refresh(); }},
       {"editor-menu", [this] { OpenEditorMenu(); }},
+      {"find", [this] { form_.SearchBar().Open(false); }},
+      {"replace", [this] { form_.SearchBar().Open(true); }},
+      {"find-next", [this] { form_.SearchBar().Next(); }},
+      {"find-previous", [this] { form_.SearchBar().Previous(); }},
       {"preview-menu", [this] { OpenPreviewMenu(); }},
+      {"colours", [this] { SwitchColours(); }},
       {"inspect", [this] { ShowInspector(); }},
+      {"console", [this] { ToggleConsole(); }},
       {"zoom-in", [this] { Zoom(TZoomStep::In); }},
       {"zoom-out", [this] { Zoom(TZoomStep::Out); }},
       {"zoom-normal", [this] { Zoom(TZoomStep::Normal); }},
@@ -113,6 +125,8 @@ void TForm1Commands::BindKeys() {
       application.set_accels_for_action(DetailedActionName(command), Accelerators(command));
   }
   BindKeysOf(TKeyPlace::Editor, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.EditControl().View());
+  BindKeysOf(TKeyPlace::Search, form_.SearchBar());
   BindKeysOf(TKeyPlace::Preview, PreviewView(form_));
 }
 
@@ -130,6 +144,24 @@ void TForm1Commands::OpenEditorMenu() {
 
 void TForm1Commands::OpenPreviewMenu() {
   form_.PopupMenuView().Popup(previewMenu_, PreviewView(form_), 0, 0);
+}
+
+// The choice outlives the run, outside the state file, which never holds it.
+void TForm1Commands::SwitchColours() {
+  const bool coloured = !form_.EditControl().Coloured();
+  form_.EditControl().SetColoured(coloured);
+  TUserPreferences::Current().SetFlag(ColoursKey, coloured);
+}
+
+// Opened, the console takes the focus, for the keys to choose a message; closed, it gives the focus
+// to the editor if it had it.
+void TForm1Commands::ToggleConsole() {
+  TConsoleStrip& console = form_.WebBrowser1->Console();
+  console.SetOpen(!console.IsOpen());
+  if (console.IsOpen())
+    console.FocusNewest();
+  else if (console.HoldsFocus())
+    form_.EditControl().View().grab_focus();
 }
 
 void TForm1Commands::ShowInspector() {

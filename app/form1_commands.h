@@ -23,7 +23,9 @@ class TForm1Commands {
   void Refresh();
   void OpenEditorMenu();
   void OpenPreviewMenu();
+  void SwitchColours();
   void ShowInspector();
+  void ToggleConsole();
   void Zoom(TZoomStep step);
 
   TForm1& form_;

@@ -15,11 +15,12 @@ namespace {
 
 // Writes the memo to its file. A file that could not be read is first kept beside itself;
 // `unread` is cleared once the write that keeps it has succeeded, and a failed copy fails the
-// write, so that nothing is lost unseen.
-void WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
+// write, so that nothing is lost unseen. Returns the file it left.
+std::optional<TFileIdentity> WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
   MakeStateFileFolder(path);
   WriteEditorStateFile(path, memo, unread);
   unread = false;
+  return FileIdentityAt(path);
 }
 
 }  // namespace
@@ -37,14 +38,38 @@ TStateFileKeeper::~TStateFileKeeper() {
   if (worker_.joinable()) worker_.join();
 }
 
+void TStateFileKeeper::Read() {
+  unread_ = true;
+  unread_ = !ReadEditorStateFile(path_, memo_);
+  // Read whole, the file may still differ from what a write gives: the editor keeps what the
+  // file does not hold.
+  fileChanges_ = changes_;
+  knownFile_.reset();
+}
+
 void TStateFileKeeper::Write() {
   Join();
   if (readOnly_) return;
-  // On this thread the editor itself is written, its text read from the screen a slice at a time.
-  WriteMemo(path_, memo_, unread_);
+  if (!FileHoldsEditor()) {
+    // On this thread the editor itself is written, its text read from the screen a slice at a
+    // time.
+    knownFile_ = WriteMemo(path_, memo_, unread_);
+    fileChanges_ = changes_;
+  }
   schedule_.WrittenNow();
   delay_.disconnect();
   Written();
+}
+
+// Unchanged since the file was written here or found to hold the editor, the editor is what the
+// file holds unless another program has written the file since; unchanged since a read, only the
+// bytes can tell.
+bool TStateFileKeeper::FileHoldsEditor() {
+  if (unread_ || fileChanges_ != changes_) return false;
+  if (knownFile_ && FileIdentityAt(path_) == knownFile_) return true;
+  if (!EditorStateFileHolds(path_, memo_)) return false;
+  knownFile_ = FileIdentityAt(path_);
+  return true;
 }
 
 void TStateFileKeeper::WriteInBackground() {
@@ -57,11 +82,12 @@ void TStateFileKeeper::WriteInBackground() {
 void TStateFileKeeper::StartWorker(TTextSnapshot text) {
   try {
     auto snapshot = std::make_unique<TMemoSnapshot>(memo_, std::move(text));
+    workerChanges_ = changes_;
     worker_ = std::thread(
         [this, snapshot = std::move(snapshot), path = path_, unread = unread_]() mutable {
           // Whatever goes wrong here is told on the window's thread, and tried again.
           try {
-            WriteMemo(path, snapshot->Memo(), unread);
+            workerWrote_ = WriteMemo(path, snapshot->Memo(), unread);
           } catch (...) {
             failure_ = std::current_exception();
           }
@@ -79,6 +105,7 @@ void TStateFileKeeper::StartWorker(TTextSnapshot text) {
 }
 
 void TStateFileKeeper::Changed() {
+  ++changes_;
   if (!started_ || readOnly_ || !schedule_.Changed()) return;
   delay_ = Glib::signal_timeout().connect(
       [this] {
@@ -109,6 +136,10 @@ bool TStateFileKeeper::Join() {
   worker_.join();
   ended_ = false;
   unread_ = unread_ && stillUnread_;
+  if (!failure_) {
+    fileChanges_ = workerChanges_;
+    knownFile_ = std::exchange(workerWrote_, std::nullopt);
+  }
   const bool next = schedule_.WriteEnded();
   BackgroundWriteEnded(std::exchange(failure_, nullptr));
   return next;

@@ -4,13 +4,16 @@
 #include <sigc++/connection.h>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "components/text_snapshot.h"
+#include "persistence/file_identity.h"
 #include "persistence/write_schedule.h"
 #include "widgets/editor/idle_buffer_copy.h"
 
@@ -24,7 +27,7 @@ class TMemo;
 // write is told (OnBackgroundWriteFailed) and tried again at the next change, or after a while
 // without one (TWriteSchedule::RetryDelay), until a write succeeds (OnWritten). The same rule
 // holds for every write: a state file that could not be read at start is kept as ".bak" before
-// the first write that replaces it.
+// the first write that replaces it. A write that would change nothing in the file is left out.
 class TStateFileKeeper {
  public:
   // `path` is where the state file lives, as decided at the start.
@@ -33,15 +36,18 @@ class TStateFileKeeper {
   TStateFileKeeper(const TStateFileKeeper&) = delete;
   TStateFileKeeper& operator=(const TStateFileKeeper&) = delete;
 
-  // The file at the path could not be read (true while a read is under way).
-  void SetUnread(bool unread) { unread_ = unread; }
+  // Reads the editor from the file at the path, as ReadEditorStateFile does, and fails as it
+  // fails; a file that was not read whole is kept before the first write replaces it.
+  void Read();
   // Changes from now on are written in the background.
   void Start() { started_ = true; }
   // Never writes the file from now on, neither in the background nor when asked to: another copy
   // of the program has it open and writes it.
   void KeepReadOnly() { readOnly_ = true; }
   // Writes the editor now, on this thread, after the background write in flight, if any; fails
-  // as the write fails. A read-only copy writes nothing.
+  // as the write fails. A read-only copy writes nothing, and neither does a write of the editor
+  // as the file holds it: unchanged since this program last wrote the file, when nothing else has
+  // written it since, or else found the same by a comparison with the file.
   void Write();
   // Starts a background write unless one is in flight or the copy is read-only.
   void WriteInBackground();
@@ -64,11 +70,19 @@ class TStateFileKeeper {
   // Takes in how the background write that just ended went.
   void BackgroundWriteEnded(std::exception_ptr failure);
   void Written();
+  // Whether the file holds the editor as it stands, so that a write would change nothing.
+  bool FileHoldsEditor();
 
   TMemo& memo_;
   TGtkEditControl& control_;
   const std::string path_;
   bool unread_ = false;
+  // Counts the changes to the editor's text and settings.
+  std::uint64_t changes_ = 0;
+  // The count when the file was last read into the editor or written from it, and the file as it
+  // was when it was last known to hold the editor at that count (written, or compared).
+  std::optional<std::uint64_t> fileChanges_;
+  std::optional<TFileIdentity> knownFile_;
   bool started_ = false;
   bool readOnly_ = false;
   TWriteSchedule schedule_;
@@ -82,5 +96,8 @@ class TStateFileKeeper {
   // Set by the worker before it ends; read once it has been joined.
   std::atomic<bool> ended_ = false;
   bool stillUnread_ = false;
+  // The count at the background write's snapshot, and the file that it left.
+  std::uint64_t workerChanges_ = 0;
+  std::optional<TFileIdentity> workerWrote_;
   std::exception_ptr failure_;
 };

@@ -1,7 +1,9 @@
-// The editor state file with an editor of about 10 MB (100 000 lines), in the real window: the
-// close (the write of the file) beside a plain write and fsync of the same bytes (and a bare safe
-// replace of them), and the read at start beside setting the same text into the text buffer in
-// one call; each pair interleaved.
+// The editor state file with an editor of about 10 MB (100 000 lines) and of about 100 MB, in the
+// real window: the close beside a plain write and fsync of the same bytes (and a bare safe replace
+// of them), for an editor changed since the file was written, one unchanged since the start read
+// the file (the close compares), and one unchanged since the close before (the close has nothing
+// to do); and the read at start beside setting the same text into the text buffer in one call.
+// Each pair interleaved.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -23,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int LineCount = 100000;
 // What the editor holds when a start reads the file: the line of the window's design.
 constexpr char StartLine[] = "Memo1\r\n";
 
@@ -33,9 +34,12 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // The shown main window, its state file in a folder of its own under $TMPDIR, the editor holding
-// the text.
+// the text of the size last asked for.
 struct TWorld {
-  TWorld() {
+  void Hold(int lines) {
+    if (lines == lines_) return;
+    lines_ = lines;
+    text = EditorText(lines);
     form.Memo1->SetText(text);
     WriteEditorStateFile(path, *form.Memo1);
     bytes = ReadAll(path);
@@ -47,12 +51,16 @@ struct TWorld {
   TForm1& form = window.Form();
   const fs::path& folder = window.Folder();
   const std::string& path = window.StatePath();
-  const std::string text = EditorText(LineCount);
+  std::string text;
   std::string bytes;
+
+ private:
+  int lines_ = 0;
 };
 
-TWorld& World() {
+TWorld& World(int lines) {
   static TWorld world;
+  world.Hold(lines);
   return world;
 }
 
@@ -77,30 +85,59 @@ double WriteAndFsync(const std::string& path, const std::string& bytes, bool rep
   return seconds;
 }
 
+// How the editor stands to its file at a close.
+enum class TCloseCase {
+  // One character more or less at the end of the text than the file holds.
+  Changed,
+  // As the start read it: the close compares the editor with the file.
+  AsRead,
+  // As the close before wrote it.
+  AsWritten,
+};
+
+// Puts the editor in `closeCase`, outside the time measured.
+void Prepare(TWorld& world, TCloseCase closeCase) {
+  if (closeCase == TCloseCase::AsRead) world.form.StateFile().Read();
+  if (closeCase != TCloseCase::Changed) return;
+  GtkTextIter start, end;
+  gtk_text_buffer_get_end_iter(world.Buffer(), &end);
+  start = end;
+  if (gtk_text_iter_backward_char(&start) && gtk_text_iter_get_char(&start) == 'x')
+    gtk_text_buffer_delete(world.Buffer(), &start, &end);
+  else
+    gtk_text_buffer_insert(world.Buffer(), &end, "x", 1);
+}
+
 // Beside the floor, a bare safe replace of the same bytes: what the rename and the folder's flush
-// add, which the close must pay too.
-void BM_Close(benchmark::State& state) {
-  TWorld& world = World();
-  world.form.Memo1->SetText(world.text);
+// add, which a close that writes must pay too.
+void BM_Close(benchmark::State& state, int lines, TCloseCase closeCase) {
+  TWorld& world = World(lines);
+  TCloseAction action = caHide;
+  world.form.FormClose(&world.form, action);
   const std::string plain = (world.folder / "plain.dat").string();
   const std::string replaced = (world.folder / "replaced.dat").string();
   std::vector<double> bareReplaces;
   RunInterleaved(
       state,
       [&] {
-        TCloseAction action = caHide;
+        Prepare(world, closeCase);
         const double seconds = Seconds([&] { world.form.FormClose(&world.form, action); });
         bareReplaces.push_back(WriteAndFsync(replaced, world.bytes, true));
         return seconds;
       },
       [&] { return WriteAndFsync(plain, world.bytes, false); });
+  // The text as it was, for what follows.
+  if (closeCase == TCloseCase::Changed && state.iterations() % 2 == 1) {
+    Prepare(world, closeCase);
+    world.form.FormClose(&world.form, action);
+  }
   state.counters["bare_replace_ms"] = 1000 * Median(bareReplaces);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.bytes.size()));
 }
 
 // Both start from the editor as a start finds it: holding one line.
-void BM_Start(benchmark::State& state) {
-  TWorld& world = World();
+void BM_Start(benchmark::State& state, int lines) {
+  TWorld& world = World(lines);
   bool whole = true;
   try {
     RunInterleaved(
@@ -129,7 +166,31 @@ void BM_Start(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Close)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const struct {
+    const char* name;
+    int lines;
+    int iterations;
+  } sizes[] = {{"10MB", 100000, 10}, {"100MB", 1000000, 5}};
+  const struct {
+    const char* name;
+    TCloseCase closeCase;
+  } closeCases[] = {{"changed", TCloseCase::Changed},
+                    {"unchanged_as_read", TCloseCase::AsRead},
+                    {"unchanged_as_written", TCloseCase::AsWritten}};
+  for (const auto& size : sizes) {
+    for (const auto& c : closeCases)
+      benchmark::RegisterBenchmark((std::string("Close/") + size.name + "/" + c.name).c_str(),
+                                   BM_Close, size.lines, c.closeCase)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(size.iterations);
+    benchmark::RegisterBenchmark((std::string("Start/") + size.name).c_str(), BM_Start, size.lines)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(size.iterations);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

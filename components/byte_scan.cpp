@@ -69,36 +69,3 @@ TLineScan ScanLine(std::string_view text) {
   }
   return {text.size(), ascii};
 }
-
-bool HoldsCrOrLf(std::string_view text) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + Block <= text.size(); i += Block) {
-    const __m128i block = Load(text.data() + i);
-    if (Equal(block, '\r') | Equal(block, '\n')) return true;
-  }
-#endif
-  for (; i < text.size(); ++i)
-    if (text[i] == '\r' || text[i] == '\n') return true;
-  return false;
-}
-
-TAsciiScan ScanAscii(std::string_view text) {
-  bool crOrLf = false;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + Block <= text.size(); i += Block) {
-    const __m128i block = Load(text.data() + i);
-    const unsigned high = HighBits(block);
-    const unsigned breaks = Equal(block, '\r') | Equal(block, '\n');
-    if (high) {
-      const unsigned before = (1u << std::countr_zero(high)) - 1;
-      return {i + static_cast<std::size_t>(std::countr_zero(high)), crOrLf || (breaks & before)};
-    }
-    crOrLf = crOrLf || breaks;
-  }
-#endif
-  for (; i < text.size() && IsAsciiByte(text[i]); ++i)
-    crOrLf = crOrLf || text[i] == '\r' || text[i] == '\n';
-  return {i, crOrLf};
-}

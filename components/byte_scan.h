@@ -15,12 +15,3 @@ struct TLineScan {
 };
 // The text's first line, found in the same pass as the test for ASCII.
 TLineScan ScanLine(std::string_view text);
-
-bool HoldsCrOrLf(std::string_view text);
-
-struct TAsciiScan {
-  std::size_t length;  // of the leading run of ASCII bytes
-  bool crOrLf;         // that run holds a CR or LF
-};
-// The leading run of ASCII, found in the same pass as the test for line breaks.
-TAsciiScan ScanAscii(std::string_view text);

@@ -191,20 +191,16 @@ void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes) {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
-  const TAsciiScan ascii = ScanAscii(bytes);
-  out.append(bytes.substr(0, ascii.length));
-  if (ascii.length == bytes.size()) return ascii.crOrLf;
-  bool crOrLf = ascii.crOrLf;
+void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes) {
+  const std::size_t ascii = AsciiPrefix(bytes);
+  out.append(bytes.substr(0, ascii));
+  if (ascii == bytes.size()) return;
   std::size_t start = out.size();
-  out.resize(start + 3 * (bytes.size() - ascii.length));
+  out.resize(start + 3 * (bytes.size() - ascii));
   char* to = out.data() + start;
-  for (unsigned char b : bytes.substr(ascii.length)) {
-    crOrLf = crOrLf || b == '\r' || b == '\n';
+  for (unsigned char b : bytes.substr(ascii))
     to = PutUtf8(to, b < 0x80 ? b : b < 0xA0 ? Windows1252High[b - 0x80] : b);
-  }
   out.resize(static_cast<std::size_t>(to - out.data()));
-  return crOrLf;
 }
 
 std::size_t CharactersBeyondBasicPlane(std::string_view text) {

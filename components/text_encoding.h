@@ -24,8 +24,8 @@ TUtf8Facts AppendUtf16Le(std::string& out, std::string_view text);
 // Appends UTF-16LE bytes (an even count) as UTF-8; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8FromUtf16Le(std::string& out, std::string_view bytes);
 // Appends Windows-1252 bytes as UTF-8; the five bytes the code page leaves out are the C1
-// controls. True when the bytes hold a CR or LF.
-bool AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);
+// controls.
+void AppendUtf8FromWindows1252(std::string& out, std::string_view bytes);
 
 // Of well-formed UTF-8, as a text buffer holds it: the characters that take two UTF-16 code units
 // (those beyond the basic plane), and the length in bytes of the longest start that takes at most

@@ -1,5 +1,7 @@
 #include "persistence/editor_state_file.h"
 
+#include <sys/file.h>
+
 #include "components/memo.h"
 #include "persistence/backup_file.h"
 #include "persistence/backup_name.h"
@@ -8,12 +10,15 @@
 #include "persistence/file_errors.h"
 #include "persistence/file_stream.h"
 #include "persistence/file_system.h"
+#include "persistence/locked_file.h"
+#include "persistence/matching_stream.h"
 #include "persistence/memory_stream.h"
 #include "persistence/own_links.h"
 #include "persistence/replacement_file.h"
 #include "persistence/resource_header.h"
 #include "persistence/state_file_location.h"
 #include "persistence/state_file_lock.h"
+#include "persistence/stream_errors.h"
 
 namespace {
 
@@ -41,6 +46,13 @@ void BackUp(const TLinkTarget& target) {
   BackUpFile(place, target.path, name, folder + name);
 }
 
+// What the file holds: the resource header and the editor's component stream.
+void WriteEditor(TStream& stream, TMemo& editor) {
+  const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
+  WriteComponentStream(stream, editor);
+  EndResourceHeader(stream, note);
+}
+
 }  // namespace
 
 std::string EditorStateFilePath() {
@@ -66,11 +78,32 @@ void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld) 
   if (keepOld) BackUp(target);
   const TStateFileLock lock(target.place, target.path);
   ReplaceFile(target.place.folder.Get(), target.place.name, target.path, lock.Mode(),
-              [&editor](TStream& stream) {
-                const TResourceHeaderNote note = BeginResourceHeader(stream, editor.ClassName());
-                WriteComponentStream(stream, editor);
-                EndResourceHeader(stream, note);
-              });
+              [&editor](TStream& stream) { WriteEditor(stream, editor); });
+}
+
+// The data is compared first, as far as its first difference; the header, whose size field a
+// write fills in last, once the data's size is known.
+bool EditorStateFileHolds(const std::string& path, TMemo& editor) {
+  const TLinkTarget target = FollowOwnLinks(path);
+  if (target.error != 0 || target.place.error != 0) return false;
+  TOpenedFile file =
+      OpenLockedFile(target.place.folder.Get(), target.place.name, O_RDONLY, LOCK_SH);
+  if (file.error != 0) return false;
+  TFileStream original(std::move(file.handle));
+  TMemoryStream header;
+  BeginResourceHeader(header, editor.ClassName());
+  const std::int64_t dataStart = header.Position();
+  original.SetPosition(dataStart);
+  TMatchingStream matching(original);
+  try {
+    WriteComponentStream(matching, editor);
+  } catch (const EWriteError&) {
+    // The first difference stops the write; a write that cannot be made at all is not the file.
+    return false;
+  }
+  const std::int64_t dataEnd = matching.Position();
+  return matching.Matched() && dataEnd == original.Size() &&
+         HeaderAsWritten(original, dataStart, dataEnd - dataStart, editor.ClassName());
 }
 
 void BackUpEditorStateFile(const std::string& path) {

@@ -24,6 +24,11 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 // any failure the old file stays as it was.
 void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld = false);
 
+// Whether the file holds exactly what WriteEditorStateFile would write of `editor` now, so that
+// writing it would change nothing; false as well when it cannot be read. It reads the file only as
+// far as the first difference.
+bool EditorStateFileHolds(const std::string& path, TMemo& editor);
+
 // Keeps the file at `path` as path + ".bak" (replacing an older one), so that a state file that
 // could not be read is not lost when the next write replaces it. A name too long for that is
 // shortened as BackupName says.

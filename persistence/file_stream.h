@@ -23,6 +23,9 @@ class TFileStream : public TStream {
   // The system's error code of the last read or write that stopped short; 0 if none did.
   int LastError() const { return lastError_; }
 
+ protected:
+  int Handle() const { return handle_.Get(); }
+
  private:
   template <class TBytes, class TTransfer>
   std::int64_t Transfer(TBytes* buffer, std::int64_t count, TTransfer transfer);

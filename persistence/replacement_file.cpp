@@ -10,8 +10,32 @@
 #include "persistence/file_errors.h"
 #include "persistence/file_stream.h"
 #include "persistence/temporary_file.h"
+#include "persistence/write_behind_stream.h"
 
 namespace {
+
+// The disk is given the new file's bytes a piece at a time as they come, so that it writes them
+// while the rest is made, and the flush at the end has little left to wait for.
+constexpr std::int64_t HandedToDiskEvery = 8 << 20;
+
+class TReplacementStream : public TFileStream {
+ public:
+  using TFileStream::TFileStream;
+
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    const std::int64_t written = TFileStream::Write(buffer, count);
+    unhanded_ += written;
+    if (unhanded_ >= HandedToDiskEvery) {
+      // Only a start: it waits for nothing, and the flush at the end still makes sure.
+      ::sync_file_range(Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+      unhanded_ = 0;
+    }
+    return written;
+  }
+
+ private:
+  std::int64_t unhanded_ = 0;
+};
 
 // A temporary file in the folder, cleared of the strays of killed copies first.
 TTemporaryFile TemporaryIn(int folderFd, const std::string& target) {
@@ -39,7 +63,7 @@ class TReplacement {
   TReplacement(const TReplacement&) = delete;
   TReplacement& operator=(const TReplacement&) = delete;
 
-  TFileStream& Stream() { return stream_; }
+  TReplacementStream& Stream() { return stream_; }
 
   void Commit() {
     // The mode only now: a killed write leaves a file that its user alone can read, and that the
@@ -68,7 +92,7 @@ class TReplacement {
   mode_t mode_;
   TTemporaryFile temporary_;
   int fd_;
-  TFileStream stream_;
+  TReplacementStream stream_;
   bool committed_ = false;
 };
 
@@ -78,7 +102,9 @@ void ReplaceFile(int folderFd, const std::string& name, const std::string& targe
                  const std::function<void(TStream&)>& writeContent) {
   TReplacement replacement(folderFd, name, target, mode);
   try {
-    writeContent(replacement.Stream());
+    TWriteBehindStream behind(replacement.Stream());
+    writeContent(behind);
+    behind.Finish();
   } catch (const EWriteError&) {
     // A stream that stopped short knows why; other write errors have no cause to add.
     if (int error = replacement.Stream().LastError()) throw WriteFileError(target, error);

@@ -11,7 +11,9 @@
 // on disk: it is written in a temporary file in the target's folder, given `mode`, and renamed
 // over the target, so the target is at every moment either the old file or the whole new one. A
 // failure leaves no temporary file behind; the temporary files that killed copies of the program
-// left in that folder are removed on the way.
+// left in that folder are removed on the way. What `writeContent` writes goes to the file on a
+// thread of its own (TWriteBehindStream) and on to the disk as it comes, so that making the bytes,
+// writing them and flushing them take place at the same time.
 //
 // Fails with EFCreateError naming the target when the temporary file cannot be made or renamed
 // (a missing folder, one that may not be written), with EWriteError "Stream write error in file

@@ -142,9 +142,8 @@ std::string TValueReader::ReadString() {
   return text;
 }
 
-bool TValueReader::ReadString(std::string& out) {
-  // Each count is checked before anything is appended, so a failure leaves `out` alone. ANSI
-  // text, the most common, is tested for line breaks in the pass that converts it.
+void TValueReader::ReadString(std::string& out) {
+  // Each count is checked before anything is appended, so a failure leaves `out` alone.
   const std::size_t start = out.size();
   const TValueTag tag = ReadTag();
   switch (tag) {
@@ -152,12 +151,12 @@ bool TValueReader::ReadString(std::string& out) {
     case TValueTag::LString: {
       const std::string_view stored =
           ReadView(tag == TValueTag::String ? ReadByte() : ReadCount(1));
-      const bool breaks = AppendUtf8FromWindows1252(out, stored);
+      AppendUtf8FromWindows1252(out, stored);
       // Every character but ASCII takes more bytes in UTF-8, and is stored as UTF-8 or UTF-16.
       const std::string_view text = std::string_view(out).substr(start);
       const bool ascii = text.size() == stored.size();
       NoteForm(tag, text, ascii, ascii ? text.size() : 0);
-      return breaks;
+      break;
     }
     case TValueTag::WString: {
       const std::string_view stored = ReadView(ReadCount(2) * 2);
@@ -181,7 +180,6 @@ bool TValueReader::ReadString(std::string& out) {
     default:
       throw EReadError(SInvalidPropertyValue);
   }
-  return HoldsCrOrLf(std::string_view(out).substr(start));
 }
 
 void TValueReader::NoteForm(TValueTag tag, std::string_view text, bool ascii,

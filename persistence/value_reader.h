@@ -40,9 +40,8 @@ class TValueReader {
   std::int32_t ReadInteger();
   // Tags 0x06, 0x0C, 0x12 and 0x14.
   std::string ReadString();
-  // The same, appended to `out`; on failure `out` is left as it was. True when what it appended
-  // holds a CR or LF.
-  bool ReadString(std::string& out);
+  // The same, appended to `out`; on failure `out` is left as it was.
+  void ReadString(std::string& out);
   // An identifier, or one of the tags that stand for "False", "True", "Null" and "nil".
   std::string ReadIdent();
   // The tag of "False" or "True" alone.

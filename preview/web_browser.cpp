@@ -16,7 +16,8 @@ class TWebViewHolder : public Gtk::Widget {
       : view_(NewPreviewWebView()),
         supervisor_(view_, pageMemoryLimit),
         bar_(supervisor_),
-        dialog_(view_) {
+        dialog_(view_),
+        console_(view_) {
     // While no process stands behind the page its last picture is not shown, so that it does not
     // pass for a live one; it comes back once the next page stands.
     supervisor_.OnChange = [this](TPageState state) {
@@ -30,6 +31,7 @@ class TWebViewHolder : public Gtk::Widget {
     webkit_settings_set_enable_developer_extras(settings, TRUE);
     gtk_widget_set_parent(GTK_WIDGET(view_), gobj());
     bar_.set_parent(*this);
+    console_.set_parent(*this);
     dialog_.set_parent(*this);
     set_overflow(Gtk::Overflow::HIDDEN);
   }
@@ -37,6 +39,7 @@ class TWebViewHolder : public Gtk::Widget {
     // A page that runs on in a loop would not see the view go: its process is ended with it.
     webkit_web_view_terminate_web_process(view_);
     dialog_.unparent();
+    console_.unparent();
     bar_.unparent();
     gtk_widget_unparent(GTK_WIDGET(view_));
   }
@@ -44,6 +47,7 @@ class TWebViewHolder : public Gtk::Widget {
   WebKitWebView* View() const { return view_; }
   TPageProcessBar& Bar() { return bar_; }
   TScriptDialogView& Dialog() { return dialog_; }
+  TConsoleStrip& Console() { return console_; }
   TPageState PageState() const { return supervisor_.State(); }
 
  protected:
@@ -53,11 +57,15 @@ class TWebViewHolder : public Gtk::Widget {
     minimumBaseline = naturalBaseline = -1;
   }
   void size_allocate_vfunc(int width, int height, int baseline) override {
+    // The console takes the foot of the preview, the page the rest.
+    const int console = console_.HeightWithin(width, height);
+    if (console > 0)
+      console_.size_allocate(Gtk::Allocation(0, height - console, width, console), -1);
     gtk_widget_measure(GTK_WIDGET(view_), GTK_ORIENTATION_HORIZONTAL, -1, nullptr, nullptr, nullptr,
                        nullptr);
     gtk_widget_measure(GTK_WIDGET(view_), GTK_ORIENTATION_VERTICAL, width, nullptr, nullptr,
                        nullptr, nullptr);
-    gtk_widget_allocate(GTK_WIDGET(view_), width, height, baseline, nullptr);
+    gtk_widget_allocate(GTK_WIDGET(view_), width, height - console, baseline, nullptr);
     AllocateOver(bar_, width, std::nullopt);
     AllocateOver(dialog_, width, height);
   }
@@ -82,6 +90,7 @@ class TWebViewHolder : public Gtk::Widget {
   TPageSupervisor supervisor_;
   TPageProcessBar bar_;
   TScriptDialogView dialog_;
+  TConsoleStrip console_;
 };
 
 TWebViewHolder& Holder(Gtk::Widget& widget) {
@@ -100,6 +109,10 @@ TPageProcessBar& TWebBrowser::ProcessBar() {
 
 TScriptDialogView& TWebBrowser::ScriptDialog() {
   return Holder(Widget()).Dialog();
+}
+
+TConsoleStrip& TWebBrowser::Console() {
+  return Holder(Widget()).Console();
 }
 
 bool TWebBrowser::PageAnswers() {

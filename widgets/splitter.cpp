@@ -197,6 +197,20 @@ void TSplitter::GiveFocusBack(bool keep) {
     const std::optional<TSplitterDrag> drag = TSplitterDrag::Start(*this, Left(), minSize_);
     if (drag) Resize(drag->Resized(), widthBefore_);
   }
+  // A pane the keys brought back from a snap is mapped by the window's next layout, not at once:
+  // then the focus goes back once that layout is done, in the frame after it.
+  if (!focusBefore_ || gtk_widget_get_mapped(focusBefore_)) {
+    FocusBefore();
+    return;
+  }
+  Widget().add_tick_callback([this, ticks = 0](const Glib::RefPtr<Gdk::FrameClock>&) mutable {
+    if (++ticks < 2) return true;
+    FocusBefore();
+    return false;
+  });
+}
+
+void TSplitter::FocusBefore() {
   GtkWidget* back = focusBefore_;
   SetFocusBefore(nullptr);
   if (back && gtk_widget_get_mapped(back) && gtk_widget_grab_focus(back)) return;

@@ -50,6 +50,8 @@ class TSplitter : public TWidgetControl {
   // The user's move: `resized` gets `width`, if that is another.
   void Resize(TControl& resized, int width);
   void SetFocusBefore(GtkWidget* widget);
+  // Gives the focus back to where it was when the splitter took it.
+  void FocusBefore();
   void ShowPosition();
   void ShowBar();
 

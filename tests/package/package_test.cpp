@@ -168,6 +168,8 @@ TEST_F(InstalledPackageTest, HoldsTheProgramAndWhatTheDesktopNeeds) {
                              fs::perms::group_read | fs::perms::others_read;
   std::set<std::pair<std::string, fs::perms>> expected{
       {"usr/bin/brambleby", Program},
+      // The page's process loads it: the console's messages come from there.
+      {"usr/lib/brambleby/web-extensions/libbrambleby-console.so", Data},
       {"usr/share/applications/org.brambleby.Brambleby.desktop", Data},
       {"usr/share/metainfo/org.brambleby.Brambleby.metainfo.xml", Data},
       {"usr/share/icons/hicolor/scalable/apps/org.brambleby.Brambleby.svg", Data},

@@ -186,6 +186,81 @@ TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
 }
 
+// The pieces the file is written in: the value writer's buffer and the chunks that go to the file
+// on a thread of their own.
+constexpr std::size_t WriterBuffer = 64 << 10;
+constexpr std::size_t FileChunk = 1 << 20;
+
+// The file is the header and the stream that the editor writes into memory, whatever the text and
+// wherever its end falls among the pieces the file is written in.
+TEST_F(EditorStateFileTest, TheFileHoldsTheBytesOfTheStreamInMemory) {
+  const auto fileOf = [this](const std::string& text) {
+    window.memo->SetText(text);
+    const std::string stream = WriteStream(*window.memo);
+    return MemoHeader(stream.size()) + stream;
+  };
+  // A single long ASCII line takes a 4-byte count: each byte more of it is a byte more of the file.
+  const std::size_t fileOfLine = fileOf(std::string(1000, 'x')).size() - 1000;
+  const auto lineToFill = [&](std::size_t fileSize) {
+    return std::string(fileSize - fileOfLine, 'x');
+  };
+  std::string mixedBreaks;
+  for (int i = 0; mixedBreaks.size() < 3 * FileChunk; ++i)
+    mixedBreaks += "line " + std::to_string(i) + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"ASCII", "<p>one</p>\r\n<p>two</p>"},
+      {"outside the basic plane", "\U0001F600 and 刷新\r\n\U00020000\U0001F4A9"},
+      {"CR LF, LF and CR mixed, over several chunks", mixedBreaks},
+      {"a buffer less a byte", lineToFill(WriterBuffer - 1)},
+      {"a buffer", lineToFill(WriterBuffer)},
+      {"a buffer and a byte", lineToFill(WriterBuffer + 1)},
+      {"a chunk less a byte", lineToFill(FileChunk - 1)},
+      {"a chunk", lineToFill(FileChunk)},
+      {"a chunk and a byte", lineToFill(FileChunk + 1)},
+      {"two chunks", lineToFill(2 * FileChunk)},
+      {"lines across chunks, outside ASCII",
+       [] {
+         std::string text;
+         while (text.size() < 2 * FileChunk)
+           text += "刷新 \U0001F600 " + std::string(300, 'y') + "\r\n";
+         return text;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string inMemory = fileOf(c.text);
+    WriteEditorStateFile(path, *window.memo);
+    EXPECT_EQ(ReadAll(path), inMemory);
+  }
+  EXPECT_EQ(fileOf(lineToFill(FileChunk)).size(), FileChunk);
+}
+
+// The write stops at the first piece that does not fit, while the editor's stream is still being
+// made, or at its end: the old file stays, and no piece of the new one.
+TEST_F(EditorStateFileTest, AWriteThatFailsInAnyChunkLeavesTheOldFileIntact) {
+  WriteEditorStateFile(path, *window.memo);
+  const std::string old = ReadAll(path);
+  window.memo->SetText(std::string(5 * FileChunk, 'x'));
+  for (const rlim_t limit :
+       {FileChunk - 1, FileChunk, FileChunk + 1, 3 * FileChunk, 5 * FileChunk + 100}) {
+    SCOPED_TRACE(limit);
+    TFileSizeLimit sizeLimit(limit);
+    ASSERT_TRUE(sizeLimit.Set());
+    try {
+      WriteEditorStateFile(path, *window.memo);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& error) {
+      EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+  }
+}
+
 // What the reader takes in but the writer would store otherwise: the next write would change the
 // file, so it is kept first. Each case also shows that the write gives back the file exactly
 // when the read says it would.
@@ -233,6 +308,7 @@ TEST_F(EditorStateFileTest, TellsAFileThatTheEditorWritesBackFromOneItWouldChang
     WriteAll(path, c.bytes);
     EditorWindow read;
     EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    EXPECT_EQ(EditorStateFileHolds(path, *read.memo), c.same);
     WriteEditorStateFile(path, *read.memo);
     EXPECT_EQ(ReadAll(path) == c.bytes, c.same);
   }
@@ -258,9 +334,42 @@ TEST_F(EditorStateFileTest, TheReadTellsOfEachStoredFileWhetherTheWriteGivesItBa
     WriteAll(path, stored);
     EditorWindow read;
     EXPECT_EQ(ReadEditorStateFile(path, *read.memo), c.same);
+    EXPECT_EQ(EditorStateFileHolds(path, *read.memo), c.givenBack);
     WriteEditorStateFile(path, *read.memo);
     EXPECT_EQ(ReadAll(path) == stored, c.givenBack);
   }
+}
+
+// The comparison that spares a close its write: only the file that the write would give again
+// holds the editor; it reads and changes nothing else, and a file it cannot read holds nothing.
+TEST_F(EditorStateFileTest, HoldsTheEditorOnlyWhenTheWriteWouldGiveTheSameBytes) {
+  window.memo->SetText("first line\r\n\U0001F600 and more\r\n" + std::string(70000, 'x'));
+  WriteEditorStateFile(path, *window.memo);
+  const std::string written = ReadAll(path);
+  std::string otherByte = written;
+  otherByte[written.size() / 2] = 'y';
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool holds;
+  } cases[] = {
+      {"the bytes the write gives", written, true},
+      {"one byte other in the text", otherByte, false},
+      {"cut short by its last byte", written.substr(0, written.size() - 1), false},
+      {"cut short in its header", written.substr(0, 5), false},
+      {"one byte more", written + "x", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(path, c.bytes);
+    EXPECT_EQ(EditorStateFileHolds(path, *window.memo), c.holds);
+    EXPECT_EQ(ReadAll(path), c.bytes);
+  }
+  fs::remove(path);
+  EXPECT_FALSE(EditorStateFileHolds(path, *window.memo));
+  fs::create_directory(path);
+  EXPECT_FALSE(EditorStateFileHolds(path, *window.memo));
 }
 
 TEST_F(EditorStateFileTest, ReadingAMissingFileNamesItsPath) {

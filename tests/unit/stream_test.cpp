@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +13,60 @@
 #include "persistence/memory_stream.h"
 #include "persistence/state_file_lock.h"
 #include "persistence/stream_errors.h"
+#include "persistence/write_behind_stream.h"
 
 namespace {
+
+// A stream in memory that takes no more than `room` bytes: a write past it stops short, as a full
+// disk's does.
+class TFullStream : public TMemoryStream {
+ public:
+  explicit TFullStream(std::int64_t room) : room_(room) {}
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    const std::int64_t fits = std::clamp<std::int64_t>(room_ - Position(), 0, count);
+    return TMemoryStream::Write(buffer, fits);
+  }
+
+ private:
+  std::int64_t room_;
+};
+
+constexpr std::int64_t Chunk = 1 << 20;
+
+// What goes through the write behind reaches the other stream in order, the size fixed up at the
+// start after the rest as a header's is; a write that the other stream cuts short fails, at the
+// latest when the writing is finished, wherever it falls.
+TEST(WriteBehindStream, HandsOnEveryByteOrFailsWhenTheOtherStreamStopsShort) {
+  for (const std::int64_t size :
+       {std::int64_t{0}, std::int64_t{5}, Chunk - 1, Chunk, Chunk + 1, 5 * Chunk + 3}) {
+    SCOPED_TRACE(size);
+    std::string bytes(static_cast<std::size_t>(size) + 4, '\0');
+    for (std::size_t i = 4; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    for (const std::int64_t room : {size + 4, size + 3, std::int64_t{0}}) {
+      SCOPED_TRACE(room);
+      TFullStream target(room);
+      const bool fits = room >= size + 4;
+      try {
+        TWriteBehindStream behind(target);
+        behind.WriteBuffer("\0\0\0\0", 4);
+        // In pieces of many sizes, as the value writer hands them on.
+        for (std::int64_t at = 4, piece = 1; at < size + 4; at += piece, piece = piece * 3 + 1)
+          behind.WriteBuffer(bytes.data() + at, std::min(piece, size + 4 - at));
+        EXPECT_EQ(behind.Position(), size + 4);
+        behind.Finish();
+        EXPECT_TRUE(fits) << "no error";
+        behind.SetPosition(0);
+        behind.WriteBuffer("size", 4);
+        behind.SetPosition(size + 4);
+        behind.Finish();
+      } catch (const EWriteError&) {
+        EXPECT_FALSE(fits);
+        continue;
+      }
+      EXPECT_EQ(target.Bytes(), "size" + bytes.substr(4));
+    }
+  }
+}
 
 TEST(MemoryStream, ReadsWritesAndSeeks) {
   TMemoryStream stream("abc");

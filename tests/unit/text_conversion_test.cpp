@@ -142,28 +142,26 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf16Edge, testing::ValuesIn(Utf16Cases), [](con
   return name;
 });
 
-// Windows-1252 at the edges of the range that differs from Latin-1, and whether a CR or LF came
-// in, after the ASCII start as well as in it.
-TEST(TextConversion, Windows1252AndItsLineBreakFlag) {
+// Windows-1252 at the edges of the range that differs from Latin-1, after the ASCII start as well
+// as in it.
+TEST(TextConversion, Windows1252) {
   const struct {
     const char* what;
     std::string bytes;
     std::string utf8;
-    bool crOrLf;
   } cases[] = {
-      {"ASCII", "ab", "ab", false},
-      {"a CR in the ASCII start", "a\rb", "a\rb", true},
-      {"an LF after a byte beyond ASCII", "\xE9\n", "\xC3\xA9\n", true},
-      {"a CR after a byte beyond ASCII", "\xE9\r", "\xC3\xA9\r", true},
-      {"the euro sign at 80", "\x80", "\xE2\x82\xAC", false},
-      {"a C1 control the code page leaves out", "\x81", "\xC2\x81", false},
-      {"the last of the range, 9F", "\x9F", "\xC5\xB8", false},
-      {"A0, Latin-1 again", "\xA0", "\xC2\xA0", false},
-      {"FF", "\xFF", "\xC3\xBF", false},
+      {"ASCII", "ab", "ab"},
+      {"a CR in the ASCII start", "a\rb", "a\rb"},
+      {"an LF after a byte beyond ASCII", "\xE9\n", "\xC3\xA9\n"},
+      {"the euro sign at 80", "\x80", "\xE2\x82\xAC"},
+      {"a C1 control the code page leaves out", "\x81", "\xC2\x81"},
+      {"the last of the range, 9F", "\x9F", "\xC5\xB8"},
+      {"A0, Latin-1 again", "\xA0", "\xC2\xA0"},
+      {"FF", "\xFF", "\xC3\xBF"},
   };
   for (const auto& c : cases) {
     std::string utf8 = "x";
-    EXPECT_EQ(AppendUtf8FromWindows1252(utf8, c.bytes), c.crOrLf) << c.what;
+    AppendUtf8FromWindows1252(utf8, c.bytes);
     EXPECT_EQ(utf8, "x" + c.utf8) << c.what;
   }
 }

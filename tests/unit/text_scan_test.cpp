@@ -48,7 +48,7 @@ std::string Utf16LeOf(const std::string& validUtf8) {
 
 }  // namespace
 
-TEST(TextScan, LinesAsciiAndLineBreaksAreFoundAsByteByByte) {
+TEST(TextScan, LinesAndAsciiAreFoundAsByteByByte) {
   for (const std::string& text : Texts()) {
     const std::size_t crLf = std::min(text.find("\r\n"), text.size());
     const std::string_view line(text.data(), crLf);
@@ -61,11 +61,6 @@ TEST(TextScan, LinesAsciiAndLineBreaksAreFoundAsByteByByte) {
     std::size_t ascii = 0;
     while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
     EXPECT_EQ(AsciiPrefix(text), ascii) << text;
-    const TAsciiScan asciiScan = ScanAscii(text);
-    EXPECT_EQ(asciiScan.length, ascii) << text;
-    EXPECT_EQ(asciiScan.crOrLf, text.substr(0, ascii).find_first_of("\r\n") != std::string::npos)
-        << text;
-    EXPECT_EQ(HoldsCrOrLf(text), text.find_first_of("\r\n") != std::string::npos) << text;
   }
 }
 

@@ -67,13 +67,17 @@ TEST_F(KeyboardTest, TabGoesThroughThePagesOwnFieldsBeforeItLeavesThePreview) {
   Form().Memo1->SetText("<input id=a><input id=b>");
   Form().N1Click(Form().N1);
   ASSERT_TRUE(WaitForLoads(2));
+  // The page takes its keys in its own process: each step is waited for, not assumed.
+  const auto focusIn = [&](const char* id) {
+    return IterateUntil([&] { return Evaluate("document.activeElement.id") == id; });
+  };
   Press(XK_Tab);
   Press(XK_Tab);
-  EXPECT_EQ(Evaluate("document.activeElement.id"), "a");
+  EXPECT_TRUE(focusIn("a"));
   Press(XK_Tab);
-  EXPECT_EQ(Evaluate("document.activeElement.id"), "b");
+  EXPECT_TRUE(focusIn("b"));
   Press(XK_Tab);
-  EXPECT_TRUE(Editor().has_focus());
+  EXPECT_TRUE(IterateUntil([&] { return Editor().has_focus(); }));
 }
 
 TEST_F(KeyboardTest, TheFocusedPaneIsOutlined) {

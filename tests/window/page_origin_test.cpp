@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The page writes to the clipboard when the user clicks its button, as a copy button does.
 TEST_F(PageOriginTest, APagesButtonPutsTextOnTheClipboard) {
+  if (webkit_get_major_version() == 2 && webkit_get_minor_version() >= 52)
+    GTEST_SKIP() << "WebKitGTK 2.52 lets a page write the clipboard only if it may read it too, "
+                    "which the preview does not allow";
   Render(
       "<button style=\"position: fixed; inset: 0; width: 100%; height: 100%\" "
       "onclick=\"navigator.clipboard.writeText('复制的 text').then("
@@ -188,6 +191,20 @@ TEST_F(PageOriginTest, APagesButtonPutsTextOnTheClipboard) {
   ASSERT_TRUE(IterateUntil([&] { return !(outcome = Evaluate(Outcome)).empty(); }));
   EXPECT_EQ(outcome, "written");
   EXPECT_EQ(ClipboardText(), "复制的 text");
+}
+
+// A page may write the clipboard but never read what the user copied, by either way a script has.
+TEST_F(PageOriginTest, APageCannotReadTheClipboard) {
+  Editor().get_clipboard()->set_text("the user's secret");
+  Render(
+      "<textarea id=\"field\"></textarea><button style=\"position: fixed; inset: 0; width: "
+      "100%; height: 100%\" onclick=\"field.focus(); const pasted = document.execCommand('paste');"
+      "navigator.clipboard.readText().then(text => document.title = 'read ' + text, "
+      "() => document.title = 'refused ' + pasted + ' ' + field.value)\">paste</button>");
+  FakeClick(Form().WebBrowser1->Widget(), 40, 40, 1);
+  std::string outcome;
+  ASSERT_TRUE(IterateUntil([&] { return !(outcome = Evaluate(Outcome)).empty(); }));
+  EXPECT_EQ(outcome, "refused false");
 }
 
 // An address a page may try to go to, and whether it may.

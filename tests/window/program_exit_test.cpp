@@ -87,6 +87,8 @@ TEST(ProgramExitTest, ALostDisplayWritesTheEditorAndEndsTheProgram) {
   program.Type("typed");
   // The write that follows the typing shows that the typing has arrived.
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.StateFile()); }));
+  // Another program writes the file meanwhile: it then no longer holds the editor.
+  WriteAll(program.StateFile(), TemplateStateFile());
   const auto written = Stamp(program.StateFile());
 
   kill(server.pid, SIGKILL);
@@ -170,6 +172,8 @@ TEST(ProgramExitTest,
   ASSERT_TRUE(program.Start());
   program.Type("typed");
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.StateFile()); }));
+  // Another program writes the file meanwhile, so that the last write has something to change.
+  WriteAll(program.StateFile(), TemplateStateFile());
   const std::string written = ReadAll(program.StateFile());
   fs::permissions(program.Folder(),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -28,6 +28,8 @@ struct TKeyMove {
 }  // namespace
 
 TEST_F(SplitTest, F8PutsTheFocusOnTheSplitterWhoseArrowsMoveIt) {
+  // The focus the splitter gives back is the one it took: the editor's, once the window has it.
+  ASSERT_TRUE(FocusGoesTo(Editor()));
   PressKey(XK_F8);
   ASSERT_TRUE(FocusGoesTo(Strip()));
   const TKeyMove moves[] = {

@@ -480,6 +480,59 @@ TEST_F(StateFileWindowTest, ABackgroundWriteHoldsTheBytesThatACloseWouldWrite) {
   EXPECT_TRUE(ShownBoxes().empty());
 }
 
+// Which file the path leads to: a write puts a new one in the old one's place.
+ino_t FileAt(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A close leaves the file alone when it holds the editor as it stands: as a start read it, as a
+// background write left it. A change to the text or a setting writes it, and so does a file that
+// another program has written meanwhile.
+TEST_F(StateFileWindowTest, ACloseReplacesTheFileOnlyWhenTheEditorDiffersFromIt) {
+  Start();
+  ASSERT_TRUE(Close());
+  const ino_t first = FileAt(path);
+  Start();
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(FileAt(path), first);
+
+  const struct {
+    const char* what;
+    void (*change)(TForm1& form);
+  } changes[] = {
+      {"the text", [](TForm1& form) { form.Memo1->SetText("typed\r\n"); }},
+      {"a setting", [](TForm1& form) { form.Memo1->SetScrollBars(ssVertical); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const ino_t before = FileAt(path);
+    c.change(Start());
+    ASSERT_TRUE(Close());
+    EXPECT_NE(FileAt(path), before);
+  }
+  const std::string changed = ReadAll(path);
+  EditorWindow stored;
+  ReadEditorStateFile(path, *stored.memo);
+  EXPECT_EQ(stored.memo->Text(), "typed\r\n");
+  EXPECT_EQ(stored.memo->ScrollBars(), ssVertical);
+
+  // Written over by another program while the editor is unchanged.
+  Start();
+  WriteAll(path, TemplateStateFile());
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(ReadAll(path), changed);
+
+  Start().StateFile().Start();
+  Form().Memo1->SetText("written in the background\r\n");
+  ASSERT_TRUE(IterateUntil([&] { return ReadAll(path) != changed; }, WellAfterTheDelay));
+  const ino_t background = FileAt(path);
+  const std::string inBackground = ReadAll(path);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(FileAt(path), background);
+  EXPECT_EQ(ReadAll(path), inBackground);
+}
+
 // The bar's text for a background write that failed with `failure`.
 std::string FailureBarText(const std::string& failure) {
   return "编辑器的内容没能在后台保存：" + failure + " 程序会自动再试。";

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "widgets/editor/source_view.h"
 #include "widgets/font_view.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string ZoomCss(int emPixels, double zoom) {
 
 TEditorZoom::TEditorZoom(Gtk::TextView& view) : css_(Gtk::CssProvider::create()) {
   // Above the memo's settings, which the view takes at the application's priority.
-  view.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  view.get_style_context()->add_provider(css_, ZoomCssPriority);
 }
 
 void TEditorZoom::ShowFont(const TFont& font) {
@@ -43,4 +44,5 @@ void TEditorZoom::Update() {
   if (css == shownCss_) return;
   css_->load_from_data(css);
   shownCss_ = std::move(css);
+  if (OnChange) OnChange();
 }

@@ -3,6 +3,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/textview.h>
 
+#include <functional>
 #include <string>
 
 #include "components/font.h"
@@ -17,6 +18,8 @@ class TEditorZoom {
   // The memo's font, which the zoom scales; given again whenever the memo's settings are shown.
   void ShowFont(const TFont& font);
   void Show(double zoom);
+  // The drawn size changed.
+  std::function<void()> OnChange;
 
  private:
   void Update();

@@ -1,5 +1,7 @@
 #include "widgets/editor/gtk_edit_control.h"
 
+#include <algorithm>
+
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -13,6 +15,7 @@
 #include "widgets/editor/long_line_cursor.h"
 #include "widgets/editor/memo_settings_view.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/source_view.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
   scroller_.set_has_frame(true);
-  view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  view_.get_style_context()->add_provider(css_, MemoCssPriority);
   ConnectInput();
   MoveLogicallyOnLongLines(view_.gobj());
   StepOverSoftBreaks(view_.gobj());
@@ -40,6 +43,13 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   ConnectEnter();
   ConnectContextMenu();
   CopyWithLfLineBreaks(view_);
+  readable_.OnBackground = [this](const TRgb& background) { colours_.ShowOn(background); };
+  zoom_.OnChange = [this] { gutter_.FitWidthSoon(true); };
+}
+
+// The view leaves the scrolled window while every part that follows its scrolling is still there.
+TGtkEditControl::~TGtkEditControl() {
+  scroller_.unset_child();
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.
@@ -85,6 +95,7 @@ void TGtkEditControl::ConnectInput() {
 }
 
 void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
+  colours_.Inserting(text);
   if (restoring_ || replacing_) return;
   std::optional<std::string> replacement = Replacement(text);
   bool endsInBreak = false;
@@ -109,8 +120,11 @@ void TGtkEditControl::Inserting(GtkTextIter& position, std::string_view text) {
 }
 
 // Undo and redo put back what was there before, and a stray soft break was dropped then too.
+// The colours are decided here, once the soft breaks are counted: the buffer's "changed" comes
+// before that.
 void TGtkEditControl::Changed(GtkTextIter* start, GtkTextIter* end) {
   if (!restoring_ && softBreaks_.Count() > 0) DropStraySoftBreaks(Buffer(), start, end);
+  colours_.Changed();
 }
 
 std::optional<std::string> TGtkEditControl::Replacement(std::string_view text) {
@@ -271,6 +285,17 @@ std::string TGtkEditControl::Line(int index) const {
   return BufferText(Buffer(), start, end);
 }
 
+void TGtkEditControl::PlaceCaretOnLine(int index) {
+  Flush();
+  const int last = LineCount() - 1;
+  index = std::clamp(index, 0, last);
+  GtkTextIter start = EditorLineBounds(Buffer(), index, index == last).first;
+  gtk_text_buffer_place_cursor(Buffer(), &start);
+  gtk_text_view_scroll_to_mark(view_.gobj(), gtk_text_buffer_get_insert(Buffer()), 0.1, FALSE, 0,
+                               0);
+  view_.grab_focus();
+}
+
 void TGtkEditControl::Append(std::string_view text) {
   if (holds_ == 0) {
     InsertAtEnd(text);
@@ -302,6 +327,7 @@ void TGtkEditControl::ShowSettings(const TMemo& memo) {
   if (widgets.css != shownCss_) {
     css_->load_from_data(widgets.css);
     shownCss_ = std::move(widgets.css);
+    gutter_.FitWidthSoon(true);
   }
   RealignParentOf(scroller_);
   Changed();

@@ -10,21 +10,29 @@
 #include <string>
 
 #include "components/edit_control.h"
+#include "widgets/editor/code_colours.h"
 #include "widgets/editor/editor_zoom.h"
 #include "widgets/editor/idle_buffer_copy.h"
+#include "widgets/editor/line_numbers.h"
 #include "widgets/editor/readable_text.h"
 #include "widgets/editor/scroll_bar_repair.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/editor/source_view.h"
 #include "widgets/editor/typed_text.h"
 #include "widgets/editor/utf16_count.h"
 
-// The editor on screen: a text view in a scrolled window. Its buffer is the editor's only text, as
-// the screen holds it (line_breaks.h): every line break in it is LF, Enter, pasted and inserted
-// text alike, and the text goes in and out with CR LF. What the user types or pastes keeps to the
-// memo's settings (letter case, length limit, Enter); what the program puts in is taken whole.
+// The editor on screen: a source view in a scrolled window, with line numbers, matched brackets,
+// the indent kept on Enter and the text coloured as HTML (code_colours.h). Its buffer is the
+// editor's only text, as the screen holds it (line_breaks.h): every line break in it is LF, Enter,
+// pasted and inserted text alike, and the text goes in and out with CR LF. What the user types or
+// pastes keeps to the memo's settings (letter case, length limit, Enter); what the program puts in
+// is taken whole.
 class TGtkEditControl : public TEditControl {
  public:
   TGtkEditControl();
+  ~TGtkEditControl() override;
+  TGtkEditControl(const TGtkEditControl&) = delete;
+  TGtkEditControl& operator=(const TGtkEditControl&) = delete;
 
   // The widget to place: the scrolled window around the view.
   Gtk::ScrolledWindow& Widget() { return scroller_; }
@@ -45,6 +53,16 @@ class TGtkEditControl : public TEditControl {
   void HoldRepaint() override;
   void ResumeRepaint() override;
   void ShowSettings(const TMemo& memo) override;
+  // Puts the caret at the start of the text's line `index` (the last one past the end), in sight,
+  // and the keyboard focus in the editor.
+  void PlaceCaretOnLine(int index);
+
+  // The user's switch for the text's colours; it never touches the memo.
+  void SetColoured(bool coloured) { colours_.SetWanted(coloured); }
+  bool Coloured() const { return colours_.Wanted(); }
+  // Whether the text is coloured now: wanted, and small enough.
+  bool ColoursShown() const { return colours_.Shown(); }
+  TTextLineNumbers& LineNumbers() { return gutter_.Numbers(); }
 
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
   // when it was shown, so that the view's own menu is not.
@@ -76,8 +94,15 @@ class TGtkEditControl : public TEditControl {
   std::size_t StoredUnits();
   void Changed() const;
 
+  // A reference of the control's own on the view, given up last: the parts below use the view and
+  // its buffer until they go, and the view leaves the scrolled window first (the destructor).
+  struct TViewReference {
+    Gtk::TextView& view;
+    explicit TViewReference(Gtk::TextView& held) : view(held) { g_object_ref(view.gobj()); }
+    ~TViewReference() { g_object_unref(view.gobj()); }
+  } viewReference_{NewSourceView()};
   Gtk::ScrolledWindow scroller_;
-  Gtk::TextView view_;
+  Gtk::TextView& view_ = viewReference_.view;
   TScrollBarRepair barRepair_{scroller_};
   TReadableText readable_{view_};
   TEditorZoom zoom_{view_};
@@ -87,6 +112,8 @@ class TGtkEditControl : public TEditControl {
   TInputRules input_;
   TUtf16Count utf16Count_{Buffer()};
   TSoftBreakCount softBreaks_{Buffer()};
+  TCodeColours colours_{Buffer()};
+  TLineNumberGutter gutter_{view_.gobj(), softBreaks_};
   // A replacement is going in, or undo or redo puts back what was there: taken as it is.
   bool replacing_ = false;
   bool restoring_ = false;

@@ -5,6 +5,7 @@
 #include "components/memo.h"
 #include "widgets/color_view.h"
 #include "widgets/cursor_names.h"
+#include "widgets/editor/source_view.h"
 #include "widgets/font_view.h"
 
 namespace {
@@ -54,11 +55,12 @@ void ShowFont(TMemoWidgets& widgets, const TMemo& memo) {
 }
 
 // The memo's colour is the background of its text; the font's colour, its letters. The theme
-// paints its own window colour already: a rule for it would only cost every frame a redraw.
+// paints its own window colour already: a rule for it would only cost every frame a redraw. The
+// source view paints the view's own background under the text, not the text node's.
 void ShowColor(TMemoWidgets& widgets, const TMemo& memo) {
   if (memo.Color() == clWindow) return;
   if (const std::string color = ColorCss(memo.Color()); !color.empty()) {
-    widgets.css += "textview text { background-color: " + color + "; }\n";
+    widgets.css += "textview, textview text { background-color: " + color + "; }\n";
   }
 }
 
@@ -77,9 +79,11 @@ void ShowWordWrap(TMemoWidgets& widgets, const TMemo& memo) {
   widgets.view.set_wrap_mode(wrap ? Gtk::WrapMode::WORD_CHAR : Gtk::WrapMode::NONE);
 }
 
-// Without WantTabs, Tab moves the focus on.
+// Without WantTabs, Tab moves the focus on; with it, Tab and Shift+Tab indent and unindent the
+// selected lines.
 void ShowWantTabs(TMemoWidgets& widgets, const TMemo& memo) {
   widgets.view.set_accepts_tab(memo.WantTabs());
+  SetIndentOnTab(widgets.view.gobj(), memo.WantTabs());
 }
 
 void ShowReadOnly(TMemoWidgets& widgets, const TMemo& memo) {

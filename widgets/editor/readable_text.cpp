@@ -8,6 +8,7 @@
 
 #include "widgets/color_view.h"
 #include "widgets/editor/readable_color.h"
+#include "widgets/editor/source_view.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string CssColor(const TRgb& color) {
 
 TReadableText::TReadableText(Gtk::TextView& view) : view_(view), css_(Gtk::CssProvider::create()) {
   // Above the memo's own rules, which paint the colours as asked.
-  view_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  view_.get_style_context()->add_provider(css_, ReadableCssPriority);
   // The theme's colours are looked up once the theme has been loaded anew.
   const auto themeChanged = [this] {
     pendingUpdate_.disconnect();
@@ -66,6 +67,7 @@ void TReadableText::Update() {
   if (!background) background = PaintedColor(clWindow, view_);
   std::optional<TRgb> text = PaintedColor(text_, view_);
   if (!text) text = PaintedColor(clWindowText, view_);
+  if (background && OnBackground) OnBackground(*background);
   std::string css;
   if (text && background) {
     if (const TRgb readable = ReadableOn(*text, *background); readable != *text) {

@@ -3,9 +3,11 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/textview.h>
 
+#include <functional>
 #include <string>
 
 #include "components/color.h"
+#include "widgets/editor/readable_color.h"
 
 // Keeps a text view's letters readable on its background under any theme, light or dark: where
 // the colours asked for (the font's on the memo's) would paint below the readable contrast, the
@@ -20,6 +22,8 @@ class TReadableText {
 
   // The letters in `text` on `background`, as the memo's settings ask.
   void Show(TColor text, TColor background);
+  // The background as painted, told after each change of it or of the theme.
+  std::function<void(const TRgb& background)> OnBackground;
 
  private:
   void Update();

@@ -1,0 +1,14 @@
+#include "persistence/file_identity.h"
+
+#include <sys/stat.h>
+
+bool TFileIdentity::operator==(const TFileIdentity& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<TFileIdentity> FileIdentityAt(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return TFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+// What tells one state of a file from another without reading it: which file it is, its size and
+// when it was last written. A file that another program writes or replaces has another identity.
+struct TFileIdentity {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified;
+
+  bool operator==(const TFileIdentity& other) const;
+};
+
+// The identity of the file that `path` leads to; none when there is none.
+std::optional<TFileIdentity> FileIdentityAt(const std::string& path);
