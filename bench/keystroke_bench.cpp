@@ -1,9 +1,12 @@
 // One key pressed in the editor, through the X server as a user's keyboard gives it, until the
 // frame that shows what it did: typing into 10 MB of text with and without MaxLength, beside the
-// same key in a plain text view holding the same text; the keys that move along one long line and
-// type on it; and Ctrl+V of 10 MB into the empty editor until nothing is left to do (the layout
-// that follows the paste included), beside the same paste into the plain text view.
+// same key in a plain text view holding the same text; each key that moves, selects or types on a
+// line of a megabyte (prose, CJK, emoji, minified script), to its frame and until nothing is left
+// to do, beside the plain text view holding the same buffer; and Ctrl+V of 10 MB into the empty
+// editor until nothing is left to do (the layout that follows the paste included), beside the same
+// paste into the plain text view.
 #include <benchmark/benchmark.h>
+#include <glibmm/utility.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
@@ -11,7 +14,10 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/bench_window.h"
 #include "bench/editor_text.h"
@@ -19,6 +25,27 @@
 #include "tests/window/x_input.h"
 
 namespace {
+
+constexpr gint64 QuietSpan = 300 * 1000;
+// An event handled faster than this is no work of the key's: the page's watches tick twice a
+// second whatever the editor does.
+constexpr gint64 WorkSpan = 1000;
+
+// Handles the main loop's events until no work has come for QuietSpan; when the last work ended.
+gint64 LastBusy() {
+  auto context = Glib::MainContext::get_default();
+  gint64 last = g_get_monotonic_time();
+  while (g_get_monotonic_time() - last < QuietSpan) {
+    const gint64 before = g_get_monotonic_time();
+    if (!context->iteration(false)) {
+      g_usleep(500);
+      continue;
+    }
+    const gint64 after = g_get_monotonic_time();
+    if (after - before >= WorkSpan) last = after;
+  }
+  return last;
+}
 
 // A text view in a window, and the keys pressed in it.
 class TKeyTarget {
@@ -45,7 +72,8 @@ class TKeyTarget {
     FocusWindow(window_);
     view_.grab_focus();
     IterateUntil([&] { return window_.is_active() && view_.has_focus(); });
-    RunPending();
+    // The view's animated scroll to the cursor ends before the key.
+    LastBusy();
   }
 
   // The seconds from Ctrl+V to the end of all the work that follows it, into the empty view.
@@ -61,7 +89,16 @@ class TKeyTarget {
   }
 
   // The seconds from the key's press to the end of the frame that shows its effect.
-  double Press(unsigned keysym) {
+  double Press(unsigned keysym) { return PressUntilQuiet(keysym, {}, false).frame; }
+
+  struct TTimes {
+    double frame;
+    // To the end of the last work that follows the key: the last event handled before the main
+    // loop stays idle for QuietSpan.
+    double quiet;
+  };
+  TTimes PressUntilQuiet(unsigned keysym, const std::vector<unsigned>& modifiers,
+                         bool quiet = true) {
     changed_ = painted_ = false;
     const gulong paint =
         g_signal_connect(gdk_surface_get_frame_clock(window_.get_surface()->gobj()), "after-paint",
@@ -70,12 +107,14 @@ class TKeyTarget {
                            if (target->changed_) target->painted_ = true;
                          }),
                          this);
-    const double seconds = Seconds([&] {
-      FakeKey(window_, keysym, {});
-      IterateUntil([&] { return painted_; });
-    });
+    const gint64 start = g_get_monotonic_time();
+    FakeKey(window_, keysym, modifiers);
+    IterateUntil([&] { return painted_; });
+    const gint64 painted = g_get_monotonic_time();
     g_signal_handler_disconnect(gdk_surface_get_frame_clock(window_.get_surface()->gobj()), paint);
-    return seconds;
+    const gint64 last = quiet ? std::max(painted, LastBusy()) : painted;
+    return {static_cast<double>(painted - start) / G_USEC_PER_SEC,
+            static_cast<double>(last - start) / G_USEC_PER_SEC};
   }
 
  private:
@@ -114,7 +153,11 @@ class TPlainWindow {
 
 // The shown main window and the floor.
 struct TWorld {
-  TWorld() { RunPending(); }
+  // The cursor does not blink: each blink costs a frame in any text view.
+  TWorld() {
+    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
+    RunPending();
+  }
 
   // Both hold `text`, laid out.
   void SetText(const std::string& text) {
@@ -163,42 +206,77 @@ void BM_Paste(benchmark::State& state) {
       state, [&] { return EditorKeys().Paste(); }, [&] { return world.plain.Keys().Paste(); });
 }
 
-// Minified script, as it is pasted in: one line of `length` bytes.
-std::string LongLine(int length) {
+// One line of `bytes` bytes or a little less, made of `unit` over and over.
+std::string Repeated(std::string_view unit, int bytes) {
   std::string line;
-  while (line.size() < static_cast<std::size_t>(length))
-    line += "function f(x){return x*2;}var a=f(1);";
-  line.resize(static_cast<std::size_t>(length));
-  return line + "\r\n";
+  while (line.size() + unit.size() <= static_cast<std::size_t>(bytes)) line += unit;
+  return line;
 }
+
+struct TLineKind {
+  const char* name;
+  std::string_view unit;
+};
+// Prose, CJK (three bytes a character), emoji with skin tones and joiners (graphemes of up to
+// eleven code points), and minified script as it is pasted in.
+constexpr TLineKind LineKinds[] = {
+    {"ASCII", "the quick brown fox jumps over the lazy dog. "},
+    {"CJK", "\u5237\u65b0\u9875\u9762\u7684\u65f6\u5019\u8bf7\u7a0d\u7b49\u3002"},
+    {"Emoji", "\U0001F600\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467 "},
+    {"Script", "function f(x){return x*2;}var a=f(1);"}};
 
 struct TLineKey {
   const char* name;
   unsigned keysym;
+  std::vector<unsigned> modifiers;
   // Where on the line the cursor stands before the key: 0 the start, 1 the middle, 2 the end.
   int from;
 };
-constexpr TLineKey LineKeys[] = {{"Left", XK_Left, 2}, {"Right", XK_Right, 1}, {"Home", XK_Home, 2},
-                                 {"End", XK_End, 0},   {"Up", XK_Up, 1},       {"Down", XK_Down, 1},
-                                 {"Typing", XK_a, 1}};
+const TLineKey LineKeys[] = {{"Left", XK_Left, {}, 1},
+                             {"Right", XK_Right, {}, 1},
+                             {"Home", XK_Home, {}, 2},
+                             {"End", XK_End, {}, 0},
+                             {"Up", XK_Up, {}, 1},
+                             {"Down", XK_Down, {}, 1},
+                             {"ShiftLeft", XK_Left, {XK_Shift_L}, 1},
+                             {"ShiftEnd", XK_End, {XK_Shift_L}, 1},
+                             {"ShiftHome", XK_Home, {XK_Shift_L}, 1},
+                             {"Typing", XK_a, {}, 1},
+                             {"BackSpace", XK_BackSpace, {}, 1},
+                             {"Delete", XK_Delete, {}, 1}};
 
-// The plain view is the floor only where it answers at all: on a long line its cursor movement
-// takes minutes.
-void BM_LongLine(benchmark::State& state, int length, TLineKey key, bool withFloor) {
+// The key on the line, in the editor and in the floor: the plain view holding the editor's own
+// buffer, its pieces as lines (the plain view cannot take the whole line: its cursor movement on
+// it takes minutes). Each figure is the time to the frame that shows the key, and the time until
+// nothing is left to do.
+void BM_LongLine(benchmark::State& state, const std::string& line, const TLineKey& key) {
   TWorld& world = World();
-  const std::string text = LongLine(length);
-  world.form.Memo1->SetText(text);
-  if (withFloor) world.plain.SetText(text);
+  world.form.Memo1->SetText(line + "\r\n");
+  GtkTextBuffer* buffer = world.form.EditControl().View().get_buffer()->gobj();
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  const auto pieces =
+      Glib::make_unique_ptr_gfree(gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
+  world.plain.SetText(pieces.get());
   RunPending();
-  const int offset = key.from * length / 2;
-  auto press = [&](TKeyTarget& target) {
+  // The same place in both: the editor's soft breaks are characters of its buffer too.
+  const int offset = key.from * (gtk_text_buffer_get_char_count(buffer) - 1) / 2;
+  std::vector<double> frames, quiets, floorFrames, floorQuiets;
+  auto press = [&](TKeyTarget& target, std::vector<double>& frame, std::vector<double>& quiet) {
     target.PlaceCursor(offset);
-    return target.Press(key.keysym);
+    const TKeyTarget::TTimes times = target.PressUntilQuiet(key.keysym, key.modifiers);
+    frame.push_back(times.frame);
+    quiet.push_back(times.quiet);
+    return times.quiet;
   };
-  std::function<double()> floor;
-  if (withFloor) floor = [&] { return press(world.plain.Keys()); };
-  auto pressInEditor = [&] { return press(EditorKeys()); };
-  RunInterleaved(state, pressInEditor, floor);
+  for (auto _ : state) {
+    state.SetIterationTime(press(EditorKeys(), frames, quiets));
+    press(world.plain.Keys(), floorFrames, floorQuiets);
+  }
+  state.counters["frame_ms"] = 1000 * Median(frames);
+  state.counters["quiet_ms"] = 1000 * Median(quiets);
+  state.counters["floor_frame_ms"] = 1000 * Median(floorFrames);
+  state.counters["floor_quiet_ms"] = 1000 * Median(floorQuiets);
 }
 
 }  // namespace
@@ -213,16 +291,15 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
-  struct TLength {
-    const char* name;
-    int bytes;
-    bool withFloor;
-  };
-  for (const TLength length : {TLength{"10KB", 10 << 10, true}, {"1MB", 1 << 20, false}}) {
+  // Each key on a line of a megabyte of each kind, to its frame and to quiet.
+  for (const TLineKind& kind : LineKinds) {
+    const std::string line = Repeated(kind.unit, 1 << 20);
     for (const TLineKey& key : LineKeys) {
-      const std::string name = std::string("LongLine/") + length.name + "/" + key.name;
-      configure(benchmark::RegisterBenchmark(name.c_str(), BM_LongLine, length.bytes, key,
-                                             length.withFloor));
+      const std::string name = std::string("LongLine/1MB/") + kind.name + "/" + key.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_LongLine, line, key)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
     }
   }
   benchmark::Initialize(&argc, argv);

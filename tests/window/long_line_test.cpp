@@ -201,3 +201,53 @@ TEST_F(LongLineTest, ASoftBreakBesideALineBreakGoes) {
     EXPECT_EQ(control.Text(), text());
   }
 }
+
+// The view's own scroll to the cursor glides there over some frames, each of which lays out and
+// draws the long line's pieces in sight again; on a long line it jumps.
+TEST_F(MainWindowTest, OnALongLineTheViewJumpsToTheMovedCursor) {
+  std::string line;
+  while (line.size() < 20000) line += "function f(x){return x*2;}var a=f(1);";
+  Form().Memo1->SetText("x\r\n" + line + "\r\ny");
+  Gtk::TextView& editor = Editor();
+  editor.grab_focus();
+  IterateUntil([] { return false; }, 200ms);
+  GtkTextView* view = editor.gobj();
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkAdjustment* across = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(view));
+  // Whether the cursor is within the part of the text in sight.
+  auto cursorInSight = [&] {
+    GtkTextIter insert;
+    gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+    GdkRectangle cursor, shown;
+    gtk_text_view_get_iter_location(view, &insert, &cursor);
+    gtk_text_view_get_visible_rect(view, &shown);
+    return cursor.x >= shown.x && cursor.x <= shown.x + shown.width;
+  };
+  struct {
+    const char* name;
+    int from;  // the cursor's offset in the second piece of the line: -1 its end
+    GtkMovementStep step;
+    int count;
+    gboolean extend;
+  } const cases[] = {
+      {"End", 0, GTK_MOVEMENT_DISPLAY_LINE_ENDS, 1, FALSE},
+      {"Home", -1, GTK_MOVEMENT_DISPLAY_LINE_ENDS, -1, FALSE},
+      {"Shift+End", 0, GTK_MOVEMENT_DISPLAY_LINE_ENDS, 1, TRUE},
+      {"Left from the piece's start", 0, GTK_MOVEMENT_VISUAL_POSITIONS, -1, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_line(buffer, &at, 2);
+    if (c.from < 0) gtk_text_iter_forward_to_line_end(&at);
+    gtk_text_buffer_place_cursor(buffer, &at);
+    gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));
+    IterateUntil([&] { return cursorInSight(); });
+    IterateUntil([] { return false; }, 300ms);
+    g_signal_emit_by_name(view, "move-cursor", c.step, c.count, c.extend);
+    EXPECT_TRUE(cursorInSight());
+    const double value = gtk_adjustment_get_value(across);
+    IterateUntil([] { return false; }, 300ms);
+    EXPECT_EQ(gtk_adjustment_get_value(across), value);
+  }
+}

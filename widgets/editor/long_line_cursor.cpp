@@ -57,6 +57,31 @@ void MoveLogically(GtkTextIter* iter, int count) {
   }
 }
 
+// Moves `adjustment` by as little as brings the range from `start` to `end` into the part in sight,
+// which starts at `shown` and is `size` long; where the range is longer, its start.
+void Reveal(GtkAdjustment* adjustment, int shown, int size, int start, int end) {
+  int shift = std::max(0, end - (shown + size));
+  if (start < shown + shift) shift = start - shown;
+  // Setting the value ends any animation towards another one.
+  gtk_adjustment_set_value(adjustment, gtk_adjustment_get_value(adjustment) + shift);
+}
+
+// The view's own scroll to the cursor is animated: on a long line each of its frames lays out and
+// draws the pieces in sight again, some 200 ms of work after the key. The scroll jumps instead.
+void ScrollToCursorAtOnce(GtkTextView* view) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter insert;
+  gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+  GdkRectangle cursor, shown;
+  gtk_text_view_get_iter_location(view, &insert, &cursor);
+  gtk_text_view_get_visible_rect(view, &shown);
+  auto* scrollable = GTK_SCROLLABLE(view);
+  if (GtkAdjustment* across = gtk_scrollable_get_hadjustment(scrollable))
+    Reveal(across, shown.x, shown.width, cursor.x, cursor.x + std::max(cursor.width, 1));
+  if (GtkAdjustment* down = gtk_scrollable_get_vadjustment(scrollable))
+    Reveal(down, shown.y, shown.height, cursor.y, cursor.y + cursor.height);
+}
+
 void MoveCursor(GtkTextView* view, GtkMovementStep step, int count, gboolean extend) {
   if (step != GTK_MOVEMENT_VISUAL_POSITIONS && step != GTK_MOVEMENT_LOGICAL_POSITIONS) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
@@ -76,7 +101,7 @@ void MoveCursor(GtkTextView* view, GtkMovementStep step, int count, gboolean ext
     else
       gtk_text_buffer_place_cursor(buffer, &insert);
   }
-  gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));
+  ScrollToCursorAtOnce(view);
 }
 
 }  // namespace
@@ -86,5 +111,15 @@ void MoveLogicallyOnLongLines(GtkTextView* view) {
       view, "move-cursor",
       G_CALLBACK(+[](GtkTextView* moved, GtkMovementStep step, gint count, gboolean extend,
                      gpointer) { MoveCursor(moved, step, count, extend); }),
+      nullptr);
+  // After the view's own movement: Home, End and the others that it keeps.
+  g_signal_connect_after(
+      view, "move-cursor",
+      G_CALLBACK(+[](GtkTextView* moved, GtkMovementStep, gint, gboolean, gpointer) {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(moved);
+        GtkTextIter insert;
+        gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+        if (IsLongLine(insert)) ScrollToCursorAtOnce(moved);
+      }),
       nullptr);
 }
