@@ -7,8 +7,6 @@
 // paste into the plain text view.
 #include <benchmark/benchmark.h>
 #include <glibmm/utility.h>
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
@@ -22,6 +20,7 @@
 #include "bench/bench_window.h"
 #include "bench/editor_text.h"
 #include "bench/interleaved.h"
+#include "bench/plain_text_window.h"
 #include "tests/window/x_input.h"
 
 namespace {
@@ -124,31 +123,12 @@ class TKeyTarget {
   bool painted_ = false;
 };
 
-// The floor: a plain text view of the editor's size, its font, no wrapping.
-class TPlainWindow {
- public:
-  TPlainWindow() {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data("textview { font-family: \"Verdana\"; font-size: 13px; }");
-    view_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    view_.set_wrap_mode(Gtk::WrapMode::NONE);
-    scroller_.set_policy(Gtk::PolicyType::ALWAYS, Gtk::PolicyType::ALWAYS);
-    scroller_.set_child(view_);
-    window_.set_child(scroller_);
-    window_.set_default_size(289, 303);
-    window_.present();
-  }
-  void SetText(const std::string& text) {
-    gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(),
-                             static_cast<int>(text.size()));
-  }
-  TKeyTarget& Keys() { return keys_; }
-
- private:
-  Gtk::Window window_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::TextView view_;
-  TKeyTarget keys_{window_, view_};
+// The floor and the keys pressed in it.
+struct TPlainTarget {
+  TPlainTextWindow window;
+  TKeyTarget keys{window.Window(), window.View()};
+  void SetText(const std::string& text) { window.SetText(text); }
+  TKeyTarget& Keys() { return keys; }
 };
 
 // The shown main window and the floor.
@@ -168,7 +148,7 @@ struct TWorld {
 
   TBenchWindow window;
   TForm1& form = window.Form();
-  TPlainWindow plain;
+  TPlainTarget plain;
 };
 
 TWorld& World() {

@@ -4,8 +4,6 @@
 // at and past the size that the editor still colours, and a minified script on one line; the
 // editor colours whatever it allows (widgets/editor/code_colours.h).
 #include <benchmark/benchmark.h>
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
@@ -17,6 +15,7 @@
 
 #include "bench/bench_window.h"
 #include "bench/interleaved.h"
+#include "bench/plain_text_window.h"
 
 namespace {
 
@@ -101,29 +100,6 @@ double KeyInTheMiddle(Gtk::Window& window, Gtk::TextView& view) {
   return seconds;
 }
 
-// The floor: a plain text view of the editor's size and font, no wrapping.
-class TPlainWindow {
- public:
-  TPlainWindow() {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data("textview { font-family: \"Verdana\"; font-size: 13px; }");
-    view_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    view_.set_wrap_mode(Gtk::WrapMode::NONE);
-    scroller_.set_policy(Gtk::PolicyType::ALWAYS, Gtk::PolicyType::ALWAYS);
-    scroller_.set_child(view_);
-    window_.set_child(scroller_);
-    window_.set_default_size(289, 303);
-    window_.present();
-  }
-  Gtk::Window& Window() { return window_; }
-  Gtk::TextView& View() { return view_; }
-
- private:
-  Gtk::Window window_;
-  Gtk::ScrolledWindow scroller_;
-  Gtk::TextView view_;
-};
-
 struct TWorld {
   TWorld() {
     // A blinking cursor would keep the loop from ever being quiet.
@@ -132,7 +108,7 @@ struct TWorld {
     RunPending();
   }
   TBenchWindow window;
-  TPlainWindow plain;
+  TPlainTextWindow plain;
 };
 
 TWorld& World() {
