@@ -131,14 +131,30 @@ TEST_F(SourceViewTest, TheGutterNumbersTheTextsOwnLinesNotTheLongLinesPieces) {
 }
 
 TEST_F(SourceViewTest, TheBracketBesideTheCaretFindsItsMatch) {
-  control.SetText("f(a[1], {b: (2)})");
+  const std::string shortLine = "f(a[1], {b: (2)})";
+  // A long line's pieces are lines of the buffer: its last piece may be short.
+  const std::string withLongLine = "(x)\r\nf(" + Repeated(10 * SoftPieceBytes) + ")";
   struct TCase {
-    int caret;
+    const std::string& text;
+    int caret;  // -1: the end
     int match;  // -1: none
+    bool matching;
   };
-  const TCase cases[] = {{2, 16}, {4, 5}, {17, 1}, {0, -1}};
+  const TCase cases[] = {
+      {shortLine, 2, 16, true},   {shortLine, 4, 5, true},      {shortLine, 17, 1, true},
+      {shortLine, 0, -1, true},   {withLongLine, 6, -1, false}, {withLongLine, -1, -1, false},
+      {withLongLine, 1, 2, true}, {withLongLine, 7, -1, false}, {withLongLine, 3, 0, true}};
+  const auto drain = [] {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.caret);
+    if (control.Text() != c.text) control.SetText(c.text);
+    auto buffer = control.View().get_buffer();
+    // From a place beside no bracket.
+    buffer->place_cursor(buffer->get_iter_at_offset(7));
+    drain();
     int found = -1;
     const gulong handler =
         g_signal_connect(Buffer(), "bracket-matched",
@@ -148,13 +164,24 @@ TEST_F(SourceViewTest, TheBracketBesideTheCaretFindsItsMatch) {
                              *static_cast<int*>(result) = gtk_text_iter_get_offset(iter);
                          }),
                          &found);
-    auto buffer = control.View().get_buffer();
-    buffer->place_cursor(buffer->begin());
-    buffer->place_cursor(buffer->get_iter_at_offset(c.caret));
+    buffer->place_cursor(c.caret < 0 ? buffer->end() : buffer->get_iter_at_offset(c.caret));
     if (c.match >= 0) IterateUntil([&] { return found >= 0; }, 5s);
+    drain();
     g_signal_handler_disconnect(Buffer(), handler);
     EXPECT_EQ(found, c.match);
+    EXPECT_EQ(gtk_source_buffer_get_highlight_matching_brackets(GTK_SOURCE_BUFFER(Buffer())),
+              c.matching);
   }
+  // A line typed long under the cursor stops matching; made short again, it matches again.
+  control.SetText("(");
+  auto buffer = control.View().get_buffer();
+  buffer->place_cursor(buffer->end());
+  auto* source = GTK_SOURCE_BUFFER(Buffer());
+  EXPECT_TRUE(gtk_source_buffer_get_highlight_matching_brackets(source));
+  buffer->insert_at_cursor(Repeated(2 * LongLineBytes));
+  EXPECT_FALSE(gtk_source_buffer_get_highlight_matching_brackets(source));
+  buffer->set_text("(");
+  EXPECT_TRUE(gtk_source_buffer_get_highlight_matching_brackets(source));
 }
 
 // Every token colour and the gutter's numbers keep a readable contrast on the memo's background,

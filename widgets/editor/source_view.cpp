@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "widgets/editor/soft_breaks.h"
+
 // Generated C, from resources/editor_styles.gresource.xml.
 extern "C" {
 #include "editor_styles.h"
@@ -87,14 +89,49 @@ TStyleColors ColorsOf(GtkSourceStyle* style) {
   return {StyleColor(style, "foreground"), StyleColor(style, "background")};
 }
 
+// Whether `iter` is on a long line of the text: on a long piece, or on a short one next to a soft
+// break (the last piece of a long line may be short).
+bool OnLongLine(GtkTextIter iter) {
+  if (IsLongLine(iter)) return true;
+  if (!gtk_text_iter_ends_line(&iter)) gtk_text_iter_forward_to_line_end(&iter);
+  if (IsSoftBreakAt(iter)) return true;
+  gtk_text_iter_set_line_offset(&iter, 0);
+  return gtk_text_iter_backward_char(&iter) && IsSoftBreakAt(iter);
+}
+
+// The source view looks for a bracket's partner character by character across the lines: beside
+// a bracket on a line of a megabyte that doubles the time to quiet of a key. On a long line
+// brackets are not matched; the cursor back on a short line matches them again.
+void MatchBracketsIfShortLine(GtkTextBuffer* buffer) {
+  GtkTextIter insert;
+  gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+  auto* source = GTK_SOURCE_BUFFER(buffer);
+  const gboolean match = !OnLongLine(insert);
+  if (gtk_source_buffer_get_highlight_matching_brackets(source) != match)
+    gtk_source_buffer_set_highlight_matching_brackets(source, match);
+}
+
+void MatchBracketsOnShortLines(GtkTextBuffer* buffer) {
+  MatchBracketsIfShortLine(buffer);
+  // Before the buffer's own handler, which matches the bracket at the moved cursor.
+  g_signal_connect(buffer, "mark-set",
+                   G_CALLBACK(+[](GtkTextBuffer* text, GtkTextIter*, GtkTextMark* mark, gpointer) {
+                     if (mark == gtk_text_buffer_get_insert(text)) MatchBracketsIfShortLine(text);
+                   }),
+                   nullptr);
+  // A line grown long or made short under the cursor.
+  g_signal_connect_after(
+      buffer, "changed",
+      G_CALLBACK(+[](GtkTextBuffer* text, gpointer) { MatchBracketsIfShortLine(text); }), nullptr);
+}
+
 }  // namespace
 
 Gtk::TextView& NewSourceView() {
   InitSourceView();
   auto* view = GTK_SOURCE_VIEW(gtk_source_view_new());
   gtk_source_view_set_auto_indent(view, TRUE);
-  gtk_source_buffer_set_highlight_matching_brackets(
-      GTK_SOURCE_BUFFER(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view))), TRUE);
+  MatchBracketsOnShortLines(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)));
   return *Gtk::manage(Glib::wrap(GTK_TEXT_VIEW(view)));
 }
 

@@ -19,7 +19,7 @@ inline constexpr guint ReadableCssPriority = MemoCssPriority + 1;
 inline constexpr guint ZoomCssPriority = MemoCssPriority + 2;
 
 // A new source view, managed (its parent owns it), that keeps a line's indent on Enter and
-// matches brackets.
+// matches brackets on all but long lines.
 Gtk::TextView& NewSourceView();
 
 // Colours the buffer's text as HTML with its embedded CSS and JavaScript, or leaves it plain.
