@@ -25,6 +25,15 @@ class TWindowTestEnvironment : public ::testing::Environment {
     configFolder_ = folder;
     g_free(folder);
     g_setenv("XDG_CONFIG_HOME", configFolder_.c_str(), TRUE);
+    // Without a runtime folder (root under CI) the engine's sandbox keeps a note of each page
+    // process in ~/.cache/.flatpak, for good: a test's go with it.
+    if (!g_getenv("XDG_RUNTIME_DIR")) {
+      folder = g_dir_make_tmp("brambleby-runtime-XXXXXX", nullptr);
+      ASSERT_TRUE(folder);
+      runtimeFolder_ = folder;
+      g_free(folder);
+      g_setenv("XDG_RUNTIME_DIR", runtimeFolder_.c_str(), TRUE);
+    }
     StartTestDisplay();
     application_ =
         Gtk::Application::create("org.brambleby.WindowTests", Gio::Application::Flags::NON_UNIQUE);
@@ -36,10 +45,14 @@ class TWindowTestEnvironment : public ::testing::Environment {
     Screen().SetPixelsPerInch(DisplayPixelsPerInch());
   }
 
-  void TearDown() override { std::filesystem::remove_all(configFolder_); }
+  void TearDown() override {
+    std::filesystem::remove_all(configFolder_);
+    if (!runtimeFolder_.empty()) std::filesystem::remove_all(runtimeFolder_);
+  }
 
  private:
   std::string configFolder_;
+  std::string runtimeFolder_;
   Glib::RefPtr<Gtk::Application> application_;
 };
 

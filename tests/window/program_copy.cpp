@@ -226,6 +226,10 @@ void TProgramCopy::Launch(const std::vector<std::string>& arguments, bool withDi
                        {"XDG_STATE_HOME", stateHome_.string()},
                        {"XDG_CONFIG_HOME", (stateHome_ / "config").string()}};
   if (!display_.empty()) spawn.environment.emplace_back("DISPLAY", display_);
+  // The tests' runtime folder is root's alone: another user's copy keeps what the engine puts
+  // there under its home folder below.
+  if (user_ && user_->uid != geteuid())
+    spawn.environment.emplace_back("XDG_RUNTIME_DIR", std::nullopt);
   for (const auto& [name, value] : environment) spawn.environment.emplace_back(name, value);
   // The web view keeps its caches and data under the home folder.
   if (user_) spawn.environment.emplace_back("HOME", stateHome_.string());
