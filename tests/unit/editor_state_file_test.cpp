@@ -23,6 +23,19 @@ namespace fs = std::filesystem;
 // A fresh folder per test, with the state file's path in it.
 class EditorStateFileTest : public ::testing::Test, public TStateFolder {
  protected:
+  // A write of the editor that the file-size limit stops short fails with the limit's own reason
+  // (a full disk gives "No space left on device") and leaves the file as `old`, and nothing else.
+  void ExpectAWriteStoppedShortToLeave(const std::string& old) {
+    try {
+      WriteEditorStateFile(path, *window.memo);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& error) {
+      EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+  }
+
   EditorWindow window;
 };
 
@@ -173,17 +186,8 @@ TEST_F(EditorStateFileTest, AWriteThatFailsPartWayLeavesTheOldFileIntact) {
   {
     TFileSizeLimit limit(4096);
     ASSERT_TRUE(limit.Set());
-    try {
-      WriteEditorStateFile(path, *window.memo);
-      ADD_FAILURE() << "no error";
-    } catch (const EWriteError& error) {
-      // The limit's own reason; a full disk gives "No space left on device".
-      EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
-    }
+    ExpectAWriteStoppedShortToLeave(old);
   }
-
-  EXPECT_EQ(ReadAll(path), old);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
 }
 
 // The pieces the file is written in: the value writer's buffer and the chunks that go to the file
@@ -250,14 +254,7 @@ TEST_F(EditorStateFileTest, AWriteThatFailsInAnyChunkLeavesTheOldFileIntact) {
     SCOPED_TRACE(limit);
     TFileSizeLimit sizeLimit(limit);
     ASSERT_TRUE(sizeLimit.Set());
-    try {
-      WriteEditorStateFile(path, *window.memo);
-      ADD_FAILURE() << "no error";
-    } catch (const EWriteError& error) {
-      EXPECT_EQ(error.Message(), "Stream write error in file \"" + path + "\". File too large");
-    }
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"brambleby.dat"});
+    ExpectAWriteStoppedShortToLeave(old);
   }
 }
 
