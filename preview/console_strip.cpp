@@ -15,7 +15,7 @@
 
 #include "preview/console_extension/console_protocol.h"
 #include "widgets/accessible.h"
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 namespace {
 

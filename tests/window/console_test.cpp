@@ -13,8 +13,8 @@
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
 #include "tests/window/x_input.h"
-#include "widgets/editor/readable_color.h"
 #include "widgets/editor/soft_breaks.h"
+#include "widgets/readable_color.h"
 
 namespace {
 

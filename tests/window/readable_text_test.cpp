@@ -2,7 +2,7 @@
 
 #include "tests/window/main_window_fixture.h"
 #include "tests/window/rendered_pixels.h"
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "tests/window/edit_control_fixture.h"
 #include "tests/window/main_window_fixture.h"
 #include "widgets/editor/code_colours.h"
-#include "widgets/editor/readable_color.h"
 #include "widgets/editor/soft_breaks.h"
 #include "widgets/editor/source_view.h"
+#include "widgets/readable_color.h"
 
 namespace {
 

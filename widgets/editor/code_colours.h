@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 // The number of the buffer's lines (a long line's pieces, each) longer than a limit, counted
 // while the text is at most a given size; past it the count starts again when asked.

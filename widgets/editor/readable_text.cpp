@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "widgets/color_view.h"
-#include "widgets/editor/readable_color.h"
 #include "widgets/editor/source_view.h"
+#include "widgets/readable_color.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "components/color.h"
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 // Keeps a text view's letters readable on its background under any theme, light or dark: where
 // the colours asked for (the font's on the memo's) would paint below the readable contrast, the

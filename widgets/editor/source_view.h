@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 // The few calls of GtkSourceView that the editor makes, in one place. A source view is a text view
 // and its buffer a text buffer: the rest of the editor sees only those.

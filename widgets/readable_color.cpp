@@ -1,4 +1,4 @@
-#include "widgets/editor/readable_color.h"
+#include "widgets/readable_color.h"
 
 #include <algorithm>
 #include <cmath>
