@@ -44,6 +44,27 @@ std::string ScriptLine(std::size_t bytes) {
   return line + "</script>\r\n";
 }
 
+// Whether a window painted a frame since this was made.
+class TPainted {
+ public:
+  explicit TPainted(Gtk::Window& window)
+      : clock_(gdk_surface_get_frame_clock(window.get_surface()->gobj())),
+        handler_(g_signal_connect(
+            clock_, "after-paint",
+            G_CALLBACK(+[](GdkFrameClock*, gpointer done) { *static_cast<bool*>(done) = true; }),
+            &painted_)) {}
+  ~TPainted() { g_signal_handler_disconnect(clock_, handler_); }
+  TPainted(const TPainted&) = delete;
+  TPainted& operator=(const TPainted&) = delete;
+
+  bool operator()() const { return painted_; }
+
+ private:
+  bool painted_ = false;
+  GdkFrameClock* clock_;
+  gulong handler_;
+};
+
 struct TLoopFigures {
   double quietSeconds = 0;
   double longestBlockSeconds = 0;
@@ -52,18 +73,13 @@ struct TLoopFigures {
 // Runs the loop from `start` until it is quiet: when it last had work, and its longest single
 // piece of work after the first frame painted.
 TLoopFigures RunUntilQuiet(Gtk::Window& window, TClock::time_point start) {
-  bool painted = false;
-  GdkFrameClock* clock = gdk_surface_get_frame_clock(window.get_surface()->gobj());
-  const gulong paint = g_signal_connect(
-      clock, "after-paint",
-      G_CALLBACK(+[](GdkFrameClock*, gpointer done) { *static_cast<bool*>(done) = true; }),
-      &painted);
+  const TPainted painted(window);
   TLoopFigures figures;
   auto lastBusy = TClock::now();
   auto context = Glib::MainContext::get_default();
   while (TClock::now() - lastBusy < QuietTime) {
     const auto before = TClock::now();
-    const bool paintedBefore = painted;
+    const bool paintedBefore = painted();
     if (context->iteration(false)) {
       lastBusy = TClock::now();
       if (paintedBefore)
@@ -73,7 +89,6 @@ TLoopFigures RunUntilQuiet(Gtk::Window& window, TClock::time_point start) {
       g_usleep(1000);
     }
   }
-  g_signal_handler_disconnect(clock, paint);
   figures.quietSeconds = std::chrono::duration<double>(lastBusy - start).count();
   return figures;
 }
@@ -86,17 +101,11 @@ double KeyInTheMiddle(Gtk::Window& window, Gtk::TextView& view) {
   gtk_text_buffer_place_cursor(buffer, &middle);
   gtk_text_view_scroll_mark_onscreen(view.gobj(), gtk_text_buffer_get_insert(buffer));
   RunUntilQuiet(window, TClock::now());
-  bool painted = false;
-  GdkFrameClock* clock = gdk_surface_get_frame_clock(window.get_surface()->gobj());
-  const gulong paint = g_signal_connect(
-      clock, "after-paint",
-      G_CALLBACK(+[](GdkFrameClock*, gpointer done) { *static_cast<bool*>(done) = true; }),
-      &painted);
+  const TPainted painted(window);
   const double seconds = Seconds([&] {
     gtk_text_buffer_insert_interactive_at_cursor(buffer, "x", 1, TRUE);
-    IterateUntil([&] { return painted; });
+    IterateUntil([&] { return painted(); });
   });
-  g_signal_handler_disconnect(clock, paint);
   return seconds;
 }
 
