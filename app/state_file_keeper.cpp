@@ -18,9 +18,9 @@ namespace {
 // write, so that nothing is lost unseen. Returns the file it left.
 std::optional<TFileIdentity> WriteMemo(const std::string& path, TMemo& memo, bool& unread) {
   MakeStateFileFolder(path);
-  WriteEditorStateFile(path, memo, unread);
+  std::optional<TFileIdentity> written = WriteEditorStateFile(path, memo, unread);
   unread = false;
-  return FileIdentityAt(path);
+  return written;
 }
 
 }  // namespace
@@ -66,9 +66,11 @@ void TStateFileKeeper::Write() {
 // bytes can tell.
 bool TStateFileKeeper::FileHoldsEditor() {
   if (unread_ || fileChanges_ != changes_) return false;
-  if (knownFile_ && FileIdentityAt(path_) == knownFile_) return true;
+  const std::optional<TFileIdentity> file = FileIdentityAt(path_);
+  if (knownFile_ && file == knownFile_) return true;
+  // The identity from before the comparison: a file written meanwhile is compared again.
   if (!EditorStateFileHolds(path_, memo_)) return false;
-  knownFile_ = FileIdentityAt(path_);
+  knownFile_ = file;
   return true;
 }
 

@@ -72,13 +72,14 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor) {
          HeaderAsWritten(stream, dataStart, dataEnd - dataStart, editor.ClassName());
 }
 
-void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld) {
+std::optional<TFileIdentity> WriteEditorStateFile(const std::string& path, TMemo& editor,
+                                                  bool keepOld) {
   TLinkTarget target = FollowOwnLinks(path);
   if (target.error != 0) throw CreateFileError(path, target.error);
   if (keepOld) BackUp(target);
   const TStateFileLock lock(target.place, target.path);
-  ReplaceFile(target.place.folder.Get(), target.place.name, target.path, lock.Mode(),
-              [&editor](TStream& stream) { WriteEditor(stream, editor); });
+  return ReplaceFile(target.place.folder.Get(), target.place.name, target.path, lock.Mode(),
+                     [&editor](TStream& stream) { WriteEditor(stream, editor); });
 }
 
 // The data is compared first, as far as its first difference; the header, whose size field a

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "persistence/file_identity.h"
 
 class TMemo;
 
@@ -21,8 +24,9 @@ bool ReadEditorStateFile(const std::string& path, TMemo& editor);
 
 // Replaces the file with the editor as it stands, in the file's own folder, which it opens once for
 // every step. With `keepOld` the file there is first kept as BackUpEditorStateFile keeps it. On
-// any failure the old file stays as it was.
-void WriteEditorStateFile(const std::string& path, TMemo& editor, bool keepOld = false);
+// any failure the old file stays as it was. Returns the identity of the file it wrote.
+std::optional<TFileIdentity> WriteEditorStateFile(const std::string& path, TMemo& editor,
+                                                  bool keepOld = false);
 
 // Whether the file holds exactly what WriteEditorStateFile would write of `editor` now, so that
 // writing it would change nothing; false as well when it cannot be read. It reads the file only as

@@ -7,8 +7,22 @@ bool TFileIdentity::operator==(const TFileIdentity& other) const {
          modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
+namespace {
+
+TFileIdentity IdentityIn(const struct stat& status) {
+  return TFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+}  // namespace
+
 std::optional<TFileIdentity> FileIdentityAt(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return TFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+  return IdentityIn(status);
+}
+
+std::optional<TFileIdentity> FileIdentityOf(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return std::nullopt;
+  return IdentityIn(status);
 }

@@ -19,3 +19,6 @@ struct TFileIdentity {
 
 // The identity of the file that `path` leads to; none when there is none.
 std::optional<TFileIdentity> FileIdentityAt(const std::string& path);
+// The identity of the open file `fd`, taken from the file itself, so that no other program's
+// write to its path between the two can take its place; none when it cannot be told.
+std::optional<TFileIdentity> FileIdentityOf(int fd);

@@ -65,17 +65,21 @@ class TReplacement {
 
   TReplacementStream& Stream() { return stream_; }
 
-  void Commit() {
+  std::optional<TFileIdentity> Commit() {
     // The mode only now: a killed write leaves a file that its user alone can read, and that the
     // next write can open to see that no copy holds it.
     if (::fchmod(fd_, mode_) != 0) throw CreateFileError(target_, errno);
     if (::fsync(fd_) != 0) throw WriteFileError(target_, errno);
+    // Taken before the rename, which changes neither: after it, another program may already
+    // have replaced the file at the target.
+    std::optional<TFileIdentity> identity = FileIdentityOf(fd_);
     if (::renameat(folder_, temporary_.name.c_str(), folder_, name_.c_str()) != 0)
       throw CreateFileError(target_, errno);
     committed_ = true;
     // It is the target now: another copy may read it at once.
     ::flock(fd_, LOCK_UN);
     SyncFolder();
+    return identity;
   }
 
  private:
@@ -98,7 +102,7 @@ class TReplacement {
 
 }  // namespace
 
-void ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
+std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
                  const std::function<void(TStream&)>& writeContent) {
   TReplacement replacement(folderFd, name, target, mode);
   try {
@@ -110,5 +114,5 @@ void ReplaceFile(int folderFd, const std::string& name, const std::string& targe
     if (int error = replacement.Stream().LastError()) throw WriteFileError(target, error);
     throw;
   }
-  replacement.Commit();
+  return replacement.Commit();
 }

@@ -3,8 +3,10 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "persistence/file_identity.h"
 #include "persistence/stream.h"
 
 // Replaces the file at `target` with what `writeContent` writes, only once that is complete and
@@ -21,6 +23,6 @@
 // or with whatever `writeContent` raises.
 //
 // The target is `name` in the folder `folderFd`, which every step goes through; `target` is its
-// path, for messages.
-void ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
+// path, for messages. Returns the identity of the new file as it was renamed over the target.
+std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
                  const std::function<void(TStream&)>& writeContent);
