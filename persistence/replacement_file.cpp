@@ -102,8 +102,9 @@ class TReplacement {
 
 }  // namespace
 
-std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
-                 const std::function<void(TStream&)>& writeContent) {
+std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name,
+                                         const std::string& target, mode_t mode,
+                                         const std::function<void(TStream&)>& writeContent) {
   TReplacement replacement(folderFd, name, target, mode);
   try {
     TWriteBehindStream behind(replacement.Stream());

@@ -24,5 +24,6 @@
 //
 // The target is `name` in the folder `folderFd`, which every step goes through; `target` is its
 // path, for messages. Returns the identity of the new file as it was renamed over the target.
-std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name, const std::string& target, mode_t mode,
-                 const std::function<void(TStream&)>& writeContent);
+std::optional<TFileIdentity> ReplaceFile(int folderFd, const std::string& name,
+                                         const std::string& target, mode_t mode,
+                                         const std::function<void(TStream&)>& writeContent);
