@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -37,9 +38,12 @@ std::string BackupName(const std::string& name, std::size_t longest) {
 
 std::string SuffixedName(const std::string& name, std::string_view suffix, std::size_t longest) {
   if (name.size() + suffix.size() <= longest) return name + std::string(suffix);
-  const std::string_view extension = ExtensionOf(name);
+  std::string_view extension = ExtensionOf(name);
+  // An extension that leaves no room for the stem's first byte is cut with the stem.
+  if (HashLength + extension.size() + suffix.size() >= longest) extension = {};
   const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
-  const std::size_t room = longest - HashLength - extension.size() - suffix.size();
+  const std::size_t room =
+      longest - std::min(longest, HashLength + extension.size() + suffix.size());
   char hash[HashLength + 1];
   std::snprintf(hash, sizeof hash, "~%08x", NameHash(name));
   std::string backup(CutBetweenCharacters(stem, room));

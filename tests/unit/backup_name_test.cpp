@@ -24,6 +24,8 @@ TEST(BackupName, IsTheNameAndBakWhereThatFitsAndACutStemWithAHashWhereNot) {
       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat", 20, "\u00e9~d960c2da.dat.bak"},
       // An extension too long for one is part of the stem.
       {"abcdefghij.0123456789abcdefghij", 30, "abcdefghij.012345~0fc87450.bak"},
+      // In a folder of short names the extension goes before the hash does.
+      {"abcdefghijklmnop.0123456789", 20, "abcdefg~193bbb9e.bak"},
   };
   for (const auto& c : cases) {
     const std::string backup = BackupName(c.name, c.longest);
