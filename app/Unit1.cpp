@@ -22,6 +22,7 @@ TForm1::TForm1(TComponent* owner, TStateFilePath stateFilePath)
       window_(*this),
       popupMenuView_(window_.Layout()),
       stateFilePath_(stateFilePath()) {
+  editControl_.ColourOnceDrawn();
   CreateComponents();
   split_.emplace(*this);
   stateFile_ = std::make_unique<TStateFileKeeper>(*Memo1, editControl_, stateFilePath_);

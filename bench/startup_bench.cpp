@@ -1,8 +1,9 @@
 // Starts of the program beside starts of its floor (startup_floor: a plain text view and a web
 // view given the same text by one gtk_text_buffer_set_text), alternating, each a fresh process:
 // with the template (no state file), and with a state file of 10 MB and of 100 MB. For each: the
-// time until the window is drawn, the time until the UI process's CPU is quiet (the layout of the
-// text that follows the first frame included), the CPU time it took and its peak memory.
+// time until the window is drawn and the CPU time its main thread took until then, the time until
+// the UI process's CPU is quiet (the layout of the text that follows the first frame included),
+// the CPU time it took and its peak memory; the medians of each side and their ratio.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -75,8 +76,18 @@ double PeakMegabytes(pid_t pid) {
   return 0;
 }
 
+// The CPU time that the main thread of `pid` has taken, in seconds (nanoseconds counted, where
+// the process's times count ticks of 10 ms).
+double MainThreadSeconds(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  std::ifstream in("/proc/" + id + "/task/" + id + "/schedstat");
+  double nanoseconds = 0;
+  in >> nanoseconds;
+  return nanoseconds / 1e9;
+}
+
 struct TStart {
-  double drawn, busy, cpu, peakMegabytes;
+  double drawn, drawnCpu, busy, cpu, peakMegabytes;
 };
 using TStartFigure = double TStart::*;
 
@@ -105,6 +116,7 @@ TStart TimeStart(std::vector<std::string> command, std::size_t fdArgument) {
       char byte = 0;
       if (read(ends[0], &byte, 1) != 1) break;  // the child ended without drawing
       result.drawn = seconds(TClock::now());
+      result.drawnCpu = MainThreadSeconds(child);
       drawn = true;
     }
     const auto now = TClock::now();
@@ -173,10 +185,13 @@ void BM_Start(benchmark::State& state, int lines) {
   std::vector<std::string> floor = {BRAMBLEBY_STARTUP_FLOOR, ""};
   if (lines > 0) floor.push_back(files.textPath);
   std::vector<TStart> ours, floors;
+  // Each side goes first every other time, so that neither always starts after the other.
   for (auto _ : state) {
+    const bool floorFirst = ours.size() % 2 != 0;
+    if (floorFirst) floors.push_back(TimeStart(floor, 1));
     ours.push_back(TimeStart(brambleby, 1));
-    state.SetIterationTime(ours.back().busy);
-    floors.push_back(TimeStart(floor, 1));
+    state.SetIterationTime(ours.back().drawn);
+    if (!floorFirst) floors.push_back(TimeStart(floor, 1));
   }
   auto median = [](const std::vector<TStart>& starts, TStartFigure figure) {
     std::vector<double> values;
@@ -187,17 +202,21 @@ void BM_Start(benchmark::State& state, int lines) {
     const char* name;
     TStartFigure figure;
   };
-  for (const TFigure figure : {TFigure{"drawn_ms", &TStart::drawn},
-                               {"busy_ms", &TStart::busy},
-                               {"cpu_ms", &TStart::cpu},
-                               {"peak_MB", &TStart::peakMegabytes}}) {
-    const double scale = std::string_view(figure.name).ends_with("_ms") ? 1000 : 1;
+  for (const TFigure figure : {TFigure{"drawn", &TStart::drawn},
+                               {"drawn_cpu", &TStart::drawnCpu},
+                               {"busy", &TStart::busy},
+                               {"cpu", &TStart::cpu},
+                               {"peak", &TStart::peakMegabytes}}) {
+    const bool megabytes = figure.figure == &TStart::peakMegabytes;
+    const std::string unit = megabytes ? "_MB" : "_ms";
+    const double scale = megabytes ? 1 : 1000;
     const double oursMedian = median(ours, figure.figure),
                  floorMedian = median(floors, figure.figure);
-    state.counters[figure.name] = scale * oursMedian;
-    state.counters[std::string("floor_") + figure.name] = scale * floorMedian;
+    state.counters[figure.name + unit] = scale * oursMedian;
+    state.counters[std::string("floor_") + figure.name + unit] = scale * floorMedian;
+    state.counters[figure.name + std::string("_ratio")] =
+        floorMedian > 0 ? oursMedian / floorMedian : 0;
   }
-  state.counters["busy_ratio"] = median(ours, &TStart::busy) / median(floors, &TStart::busy);
 }
 
 }  // namespace
@@ -220,7 +239,7 @@ int main(int argc, char** argv) {
     int lines;
     int starts;
   };
-  for (const TSize size : {TSize{"template", 0, 10}, {"10MB", 100000, 3}, {"100MB", 1000000, 1}}) {
+  for (const TSize size : {TSize{"template", 0, 20}, {"10MB", 100000, 6}, {"100MB", 1000000, 3}}) {
     benchmark::RegisterBenchmark((std::string("Start/") + size.name).c_str(), BM_Start, size.lines)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

@@ -107,8 +107,18 @@ std::size_t TLongLineCount::Count() {
   return count_;
 }
 
+// An empty buffer has nothing to colour: the language comes with the first text, the user's
+// switch or the release of a hold, whichever is first.
 TCodeColours::TCodeColours(GtkTextBuffer* buffer)
-    : buffer_(buffer), longLines_(buffer, ColouredLineBytes, ColouredChars) {
+    : buffer_(buffer), longLines_(buffer, ColouredLineBytes, ColouredChars) {}
+
+void TCodeColours::Hold() {
+  held_ = true;
+  SetHtmlLanguage(buffer_, false);
+}
+
+void TCodeColours::Release() {
+  held_ = false;
   SetHtmlLanguage(buffer_, Allowed());
 }
 
@@ -122,7 +132,7 @@ bool TCodeColours::Shown() const {
 }
 
 bool TCodeColours::Allowed() {
-  return wanted_ && CharCount(buffer_) <= ColouredChars && longLines_.Count() == 0;
+  return !held_ && wanted_ && CharCount(buffer_) <= ColouredChars && longLines_.Count() == 0;
 }
 
 void TCodeColours::Inserting(std::string_view text) {

@@ -50,6 +50,11 @@ class TCodeColours {
 
   explicit TCodeColours(GtkTextBuffer* buffer);
 
+  // Until Release, the text stays plain: the source view's first analysis of a language (its
+  // files read, their patterns compiled: about 70 ms) waits, for one until the window is drawn.
+  void Hold();
+  void Release();
+
   // The user's switch.
   void SetWanted(bool wanted);
   bool Wanted() const { return wanted_; }
@@ -70,4 +75,5 @@ class TCodeColours {
   GtkTextBuffer* buffer_;
   TLongLineCount longLines_;
   bool wanted_ = true;
+  bool held_ = false;
 };

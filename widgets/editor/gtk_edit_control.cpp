@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glibmm/main.h>
 #include <glibmm/utility.h>
 #include <gtk/gtk.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -49,7 +50,26 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
 
 // The view leaves the scrolled window while every part that follows its scrolling is still there.
 TGtkEditControl::~TGtkEditControl() {
+  if (firstFrame_ != 0) gtk_widget_remove_tick_callback(GTK_WIDGET(view_.gobj()), firstFrame_);
+  colourStart_.disconnect();
   scroller_.unset_child();
+}
+
+// The first tick comes as the first frame begins; the idle after it, once that frame is painted.
+void TGtkEditControl::ColourOnceDrawn() {
+  colours_.Hold();
+  firstFrame_ = gtk_widget_add_tick_callback(
+      GTK_WIDGET(view_.gobj()),
+      +[](GtkWidget*, GdkFrameClock*, gpointer data) {
+        auto* self = static_cast<TGtkEditControl*>(data);
+        self->firstFrame_ = 0;
+        self->colourStart_ = Glib::signal_idle().connect([self] {
+          self->colours_.Release();
+          return false;
+        });
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
 }
 
 // The C signal, which hands over the inserted text as it is, not copied into a Glib::ustring.

@@ -3,6 +3,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
+#include <sigc++/connection.h>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ class TGtkEditControl : public TEditControl {
   bool Coloured() const { return colours_.Wanted(); }
   // Whether the text is coloured now: wanted, and small enough.
   bool ColoursShown() const { return colours_.Shown(); }
+  // The text stays plain until the view's first frame has gone out: a window's first frame does
+  // not wait for the source view's first analysis of the language.
+  void ColourOnceDrawn();
   TTextLineNumbers& LineNumbers() { return gutter_.Numbers(); }
 
   // The editor's context menu is asked for at a point of the view (0, 0 from the keyboard); true
@@ -114,6 +118,9 @@ class TGtkEditControl : public TEditControl {
   TSoftBreakCount softBreaks_{Buffer()};
   TCodeColours colours_{Buffer()};
   TLineNumberGutter gutter_{view_.gobj(), softBreaks_};
+  // ColourOnceDrawn's wait: for the first frame, then for the loop to be idle after it.
+  guint firstFrame_ = 0;
+  sigc::connection colourStart_;
   // A replacement is going in, or undo or redo puts back what was there: taken as it is.
   bool replacing_ = false;
   bool restoring_ = false;
