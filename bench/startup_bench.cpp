@@ -19,10 +19,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/form1_design.h"
 #include "app/main_form.h"
 #include "bench/drawn_report.h"
 #include "bench/editor_text.h"
@@ -155,16 +157,24 @@ std::string SelfPath() {
   return fs::read_symlink("/proc/self/exe").string();
 }
 
-// A folder of its own under $TMPDIR with, for a start with text, the text and the state file that
-// a close of an editor holding it writes.
+// The page a first start shows, as the editor's buffer holds it.
+std::string TemplateText() {
+  std::string text;
+  for (std::string_view line : DefaultPageTemplate) (text += line) += '\n';
+  return text;
+}
+
+// A folder of its own under $TMPDIR with the text the window shows, for the floor to show too, and
+// for a start with text the state file that a close of an editor holding it writes (for the
+// template: none).
 struct TStartFiles {
   explicit TStartFiles(int lines) {
     std::string pattern = (fs::path(g_get_tmp_dir()) / "brambleby-startup-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     statePath = (folder / "brambleby.dat").string();
-    if (lines == 0) return;
     textPath = (folder / "text.html").string();
-    std::ofstream(textPath, std::ios::binary) << EditorText(lines);
+    std::ofstream(textPath, std::ios::binary) << (lines == 0 ? TemplateText() : EditorText(lines));
+    if (lines == 0) return;
     TSpawn spawn;
     spawn.arguments = {SelfPath(), WriteFlag + statePath + "," + textPath};
     const pid_t child = Spawn(spawn);
@@ -182,8 +192,7 @@ struct TStartFiles {
 void BM_Start(benchmark::State& state, int lines) {
   const TStartFiles files(lines);
   std::vector<std::string> brambleby = {SelfPath(), StartFlag + files.statePath + ","};
-  std::vector<std::string> floor = {BRAMBLEBY_STARTUP_FLOOR, ""};
-  if (lines > 0) floor.push_back(files.textPath);
+  const std::vector<std::string> floor = {BRAMBLEBY_STARTUP_FLOOR, "", files.textPath};
   std::vector<TStart> ours, floors;
   // Each side goes first every other time, so that neither always starts after the other.
   for (auto _ : state) {

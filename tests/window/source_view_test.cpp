@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
 #include "components/memo.h"
 #include "persistence/editor_state_file.h"
 #include "tests/unit/state_folder.h"
@@ -290,9 +291,19 @@ TEST_F(MainWindowTest, EnterKeepsTheIndentAndTabIndentsTheSelectionWithWantTabs)
   }
 }
 
+// The window's first frame does not wait for the language: the template is plain until the window
+// is drawn, and coloured once it is, with no change of the text.
+TEST(MainWindowColours, TheTemplateIsColouredOnceTheWindowIsDrawn) {
+  const std::unique_ptr<TForm1> form = CreateMainForm();
+  EXPECT_FALSE(form->EditControl().ColoursShown());
+  form->Show();
+  EXPECT_TRUE(IterateUntil([&] { return form->EditControl().ColoursShown(); }));
+}
+
 // The colours, the gutter and the brackets are the screen's alone: the state file is the same
 // byte for byte with the colours on and off.
 TEST_F(MainWindowTest, TheStateFileIsTheSameWithAndWithoutColours) {
+  ASSERT_TRUE(IterateUntil([&] { return Form().EditControl().ColoursShown(); }));
   TMemo& memo = *Form().Memo1;
   memo.SetText("<p class=\"a\">(x)</p>\r\n<script>let b = [1, 2];</script>\r\n");
   std::vector<std::string> written;
