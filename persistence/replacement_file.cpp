@@ -17,7 +17,7 @@ namespace {
 
 // The disk is asked to flush the new file's bytes a piece at a time as they come, so that it
 // writes them while the rest is made, and the flush at the end has little left to wait for.
-constexpr std::int64_t FlushedEvery = 8 << 20;
+constexpr std::int64_t FlushedEvery = 2 << 20;
 
 class TReplacementStream : public TFileStream {
  public:
