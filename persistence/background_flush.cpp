@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 TBackgroundFlush::~TBackgroundFlush() {
   Stop();
@@ -13,7 +14,14 @@ void TBackgroundFlush::Written() {
     const std::lock_guard lock(mutex_);
     if (ending_) return;
     flushAsked_ = true;
-    if (!flusher_.joinable()) flusher_ = std::thread([this] { Flush(); });
+    if (!flusher_.joinable()) {
+      try {
+        flusher_ = std::thread([this] { Flush(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the flush at the end does it all.
+        return;
+      }
+    }
   }
   asked_.notify_one();
 }

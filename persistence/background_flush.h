@@ -17,7 +17,8 @@ class TBackgroundFlush {
   TBackgroundFlush(const TBackgroundFlush&) = delete;
   TBackgroundFlush& operator=(const TBackgroundFlush&) = delete;
 
-  // More has been written: a flush starts, or the one under way is followed by another.
+  // More has been written: a flush starts, or the one under way is followed by another. Called
+  // where the file is written, it throws nothing.
   void Written();
   // The system's error code of the first flush that failed, or 0.
   int Error();
