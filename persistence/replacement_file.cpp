@@ -73,6 +73,10 @@ class TReplacement {
     // Taken before the rename, which changes neither: after it, another program may already
     // have replaced the file at the target.
     std::optional<TFileIdentity> identity = FileIdentityOf(fd_);
+    // The mode given again changes the file's status after the flush, which has most often
+    // outlasted the clock's tick of the last write: an identity settled so saves the next unchanged
+    // close a comparison.
+    if (identity && !identity->settled && ::fchmod(fd_, mode_) == 0) identity = FileIdentityOf(fd_);
     if (::renameat(folder_, temporary_.name.c_str(), folder_, name_.c_str()) != 0)
       throw CreateFileError(target_, errno);
     committed_ = true;
