@@ -7,6 +7,7 @@
 #include "tests/window/page_scripts.h"
 #include "tests/window/test_display.h"
 #include "tests/window/x_input.h"
+#include "widgets/editor/search_bar.h"
 
 // What must hold on X11 and on Wayland alike: these run on both.
 namespace {
@@ -36,15 +37,16 @@ class EveryBackendTest : public ::testing::Test, public TStateFolder {
   TForm1& Form() { return *form_; }
   int EditorHeight() { return form_->EditControl().Widget().get_allocation().get_height(); }
 
-  // F5 in the editor. A headless compositor has no seat to type on, so there the editor runs
-  // the key's action itself.
-  void PressF5() {
+  // A key of the editor's. A headless compositor has no seat to type on, so there the editor
+  // runs the key's action itself.
+  void PressInEditor(unsigned key, const std::vector<unsigned>& modifiers, const char* action) {
     if (OnWayland()) {
-      ASSERT_TRUE(form_->EditControl().View().activate_action("win.refresh"));
+      ASSERT_TRUE(form_->EditControl().View().activate_action(action));
       return;
     }
-    FakeKey(form_->Window(), GDK_KEY_F5, {});
+    FakeKey(form_->Window(), key, modifiers);
   }
+  void PressF5() { PressInEditor(GDK_KEY_F5, {}, "win.refresh"); }
 
  private:
   std::unique_ptr<TForm1> form_;
@@ -74,4 +76,30 @@ TEST_F(EveryBackendTest, ACloseWritesTheTemplatesExactBytes) {
   Form().Window().close();
   ASSERT_TRUE(IterateUntil([&] { return !Form().Window().get_visible(); }));
   EXPECT_EQ(ReadAll(path), TemplateStateFile());
+}
+
+TEST_F(EveryBackendTest, APagesErrorReachesTheConsoleWithItsLine) {
+  Form().Memo1->SetText("<script>\r\nthrow new Error('boom');\r\n</script>");
+  PressF5();
+  TConsoleStrip& console = Form().WebBrowser1->Console();
+  ASSERT_TRUE(IterateUntil([&] { return !console.Messages().empty(); }));
+  const TConsoleMessage message = console.Messages().front();
+  EXPECT_EQ(message.level, TConsoleLevel::Error);
+  EXPECT_NE(message.text.find("boom"), std::string::npos) << message.text;
+  EXPECT_EQ(message.line, 2);
+  EXPECT_TRUE(console.get_visible());
+}
+
+TEST_F(EveryBackendTest, TheSearchBarCountsTheMatchesAndSelectsTheFirst) {
+  Form().Memo1->SetText("one two one");
+  PressInEditor(GDK_KEY_f, {GDK_KEY_Control_L}, "win.find");
+  TSearchBar& bar = Form().SearchBar();
+  ASSERT_TRUE(IterateUntil([&] { return bar.get_search_mode(); }));
+  bar.FindEntry().set_text("one");
+  ASSERT_TRUE(IterateUntil([&] { return bar.Ready(); }));
+  EXPECT_EQ(bar.Status().get_text(), "第 1 个，共 2 个");
+  const auto buffer = Form().EditControl().View().get_buffer();
+  Gtk::TextIter start, end;
+  ASSERT_TRUE(buffer->get_selection_bounds(start, end));
+  EXPECT_EQ(buffer->get_text(start, end), "one");
 }
