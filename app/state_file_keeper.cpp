@@ -63,11 +63,12 @@ void TStateFileKeeper::Write() {
 
 // Unchanged since the file was written here or found to hold the editor, the editor is what the
 // file holds unless another program has written the file since; unchanged since a read, only the
-// bytes can tell.
+// bytes can tell. They tell as well when the file was known in a state that another program's
+// write could have kept the identity of.
 bool TStateFileKeeper::FileHoldsEditor() {
   if (unread_ || fileChanges_ != changes_) return false;
   const std::optional<TFileIdentity> file = FileIdentityAt(path_);
-  if (knownFile_ && file == knownFile_) return true;
+  if (knownFile_ && knownFile_->settled && file == knownFile_) return true;
   // The identity from before the comparison: a file written meanwhile is compared again.
   if (!EditorStateFileHolds(path_, memo_)) return false;
   knownFile_ = file;

@@ -3,7 +3,8 @@
 // of them), for an editor changed since the file was written, one unchanged since the start read
 // the file (the close compares), and one unchanged since the close before (the close has nothing
 // to do); and the read at start beside setting the same text into the text buffer in one call.
-// Each pair interleaved.
+// Each pair interleaved, their medians over enough runs (31 and 15) that a machine busy with other
+// work moves the ratio by a few hundredths rather than tenths.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     const char* name;
     int lines;
     int iterations;
-  } sizes[] = {{"10MB", 100000, 10}, {"100MB", 1000000, 5}};
+  } sizes[] = {{"10MB", 100000, 31}, {"100MB", 1000000, 15}};
   const struct {
     const char* name;
     TCloseCase closeCase;

@@ -27,7 +27,8 @@ class TEditControl {
   // Appends at the end of the text.
   virtual void Append(std::string_view text) = 0;
   // The whole text, exactly as held, in slices in order (a slice may end inside a line): a large
-  // text is never copied whole.
+  // text is never copied whole. `visit` may run on another thread than the caller's, while the
+  // next slice is read: it must not use the control. What it throws is thrown here.
   using TTextSlices = std::function<void(std::string_view slice)>;
   virtual void VisitText(const TTextSlices& visit) const = 0;
   // Brackets many changes; the screen shows them once, on resume.

@@ -9,8 +9,17 @@ bool TFileIdentity::operator==(const TFileIdentity& other) const {
 
 namespace {
 
+bool Earlier(const timespec& time, const timespec& other) {
+  return time.tv_sec < other.tv_sec ||
+         (time.tv_sec == other.tv_sec && time.tv_nsec < other.tv_nsec);
+}
+
+// The status change is stamped with the same clock, in the file system's own steps: a change
+// stamped later than the last write came once that write's tick was over, and so does every write
+// after it.
 TFileIdentity IdentityIn(const struct stat& status) {
-  return TFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+  return TFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                       Earlier(status.st_mtim, status.st_ctim)};
 }
 
 }  // namespace

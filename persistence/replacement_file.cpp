@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "persistence/background_flush.h"
 #include "persistence/file_errors.h"
 #include "persistence/file_stream.h"
 #include "persistence/temporary_file.h"
@@ -14,27 +15,38 @@
 
 namespace {
 
-// The disk is given the new file's bytes a piece at a time as they come, so that it writes them
-// while the rest is made, and the flush at the end has little left to wait for.
-constexpr std::int64_t HandedToDiskEvery = 8 << 20;
+// The disk is asked to flush the new file's bytes a piece at a time as they come, so that it
+// writes them while the rest is made, and the flush at the end has little left to wait for.
+constexpr std::int64_t FlushedEvery = 2 << 20;
 
 class TReplacementStream : public TFileStream {
  public:
-  using TFileStream::TFileStream;
+  explicit TReplacementStream(TFileHandle handle) : TFileStream(std::move(handle)) {}
 
   std::int64_t Write(const void* buffer, std::int64_t count) override {
+    // A flush that failed fails the writing at once: what it lost is not on the disk.
+    if (flush_.Error() != 0) return 0;
     const std::int64_t written = TFileStream::Write(buffer, count);
-    unhanded_ += written;
-    if (unhanded_ >= HandedToDiskEvery) {
-      // Only a start: it waits for nothing, and the flush at the end still makes sure.
-      ::sync_file_range(Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-      unhanded_ = 0;
+    unflushed_ += written;
+    if (unflushed_ >= FlushedEvery) {
+      flush_.Written();
+      unflushed_ = 0;
     }
     return written;
   }
 
+  // Why the writing stopped short or a flush failed; 0 if neither.
+  int LastError() {
+    const int error = TFileStream::LastError();
+    return error != 0 ? error : flush_.Error();
+  }
+
+  // Waits for the flush under way; the error of the first that failed, or 0.
+  int FinishFlushes() { return flush_.Finish(); }
+
  private:
-  std::int64_t unhanded_ = 0;
+  std::int64_t unflushed_ = 0;
+  TBackgroundFlush flush_{Handle()};
 };
 
 // A temporary file in the folder, cleared of the strays of killed copies first.
@@ -66,6 +78,7 @@ class TReplacement {
   TReplacementStream& Stream() { return stream_; }
 
   std::optional<TFileIdentity> Commit() {
+    if (const int error = stream_.FinishFlushes()) throw WriteFileError(target_, error);
     // The mode only now: a killed write leaves a file that its user alone can read, and that the
     // next write can open to see that no copy holds it.
     if (::fchmod(fd_, mode_) != 0) throw CreateFileError(target_, errno);
@@ -73,6 +86,10 @@ class TReplacement {
     // Taken before the rename, which changes neither: after it, another program may already
     // have replaced the file at the target.
     std::optional<TFileIdentity> identity = FileIdentityOf(fd_);
+    // The mode given again changes the file's status after the flush, which has most often
+    // outlasted the clock's tick of the last write: an identity settled so saves the next unchanged
+    // close a comparison.
+    if (identity && !identity->settled && ::fchmod(fd_, mode_) == 0) identity = FileIdentityOf(fd_);
     if (::renameat(folder_, temporary_.name.c_str(), folder_, name_.c_str()) != 0)
       throw CreateFileError(target_, errno);
     committed_ = true;

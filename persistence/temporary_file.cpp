@@ -93,9 +93,16 @@ TTemporaryFile CreateTemporaryFile(int folderFd) {
       break;
     }
     // A cleaning copy may have found the new file before the lock; it then removes it, and the
-    // next name is tried.
-    if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NameStillOpen(folderFd, name, file.Get()))
+    // next name is tried. Where the file system has no locks, every try would leave a file that
+    // no sweep removes: the first is removed here, and its cause told.
+    const bool locked = ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+    if (locked && NameStillOpen(folderFd, name, file.Get()))
       return {std::move(file), std::move(name), 0};
+    if (!locked && errno != EWOULDBLOCK) {
+      error = errno;
+      ::unlinkat(folderFd, name.c_str(), 0);
+      break;
+    }
   }
   return {{}, {}, error};
 }

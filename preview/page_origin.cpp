@@ -46,6 +46,10 @@ void TPageOrigin::Load(GBytes* bytes) {
   Reload();
 }
 
+// Through the page's address, at the price of its answer's round trip (about a millisecond), not
+// with webkit_web_view_load_bytes at PageUri: the engine leaves a page loaded that way out of the
+// view's back/forward list, so that going back after a link skips it, gives it no navigation
+// timing, and reads it as UTF-8 whatever charset it declares.
 void TPageOrigin::Reload() {
   webkit_web_view_load_uri(view_, PageUri);
 }

@@ -66,7 +66,6 @@ int EmPixels(const TFont& font) {
 
 std::string FontCss(const TFont& font) {
   std::string css = "font-family: " + CssString(font.Name()) + PitchFallback.at(font.Pitch()) + ";";
-  if (const int em = EmPixels(font); em > 0) css += " font-size: " + std::to_string(em) + "px;";
   const TFontStyles style = font.Style();
   css += style.Contains(fsBold) ? " font-weight: bold;" : " font-weight: normal;";
   css += style.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
@@ -78,6 +77,11 @@ std::string FontCss(const TFont& font) {
     css += " color: " + color + ";";
   }
   return css;
+}
+
+std::string FontSizeCss(const TFont& font) {
+  const int em = EmPixels(font);
+  return em > 0 ? "font-size: " + std::to_string(em) + "px;" : "";
 }
 
 int TextHeight(const TFont& font) {

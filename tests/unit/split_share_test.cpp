@@ -3,38 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <tuple>
-#include <vector>
 
-#include "components/align_controls.h"
+#include "split_window.h"
 
 namespace {
 
 // The design's share: the editor's 289 pixels of the 528 that the editor and the preview share.
 constexpr double DesignShare = 289.0 / 528;
 
-// The window's three controls: the editor on the left, the splitter at its right edge, the
-// preview panel taking the rest.
-struct TSplitWindow {
-  TControl window{nullptr};
-  TControl splitter{nullptr};
-  TControl editor{nullptr};
-  TControl panel{nullptr};
-  std::vector<TControl*> order;
+// The split window with its share, the editor as read from a state file: `editorWidth` wide,
+// `explicitWidth` set by the user.
+struct TSharedSplitWindow : TSplitWindow {
   TSplitShare share;
 
-  // The editor as read from a state file: `editorWidth` wide, `explicitWidth` set by the user.
-  explicit TSplitWindow(std::optional<double> remembered = std::nullopt, int editorWidth = 289,
-                        std::optional<int> explicitWidth = std::nullopt)
-      : share(remembered, DesignShare, 1) {
-    window.SetBounds(0, 0, 531, 303);
-    for (auto [control, align, left, width] : {std::tuple{&splitter, alLeft, 289, 3},
-                                               {&editor, alLeft, 0, editorWidth},
-                                               {&panel, alClient, 292, 239}}) {
-      control->SetParent(&window);
-      control->SetAlign(align);
-      control->SetBounds(left, 0, width, 303);
-    }
+  explicit TSharedSplitWindow(std::optional<double> remembered = std::nullopt,
+                              int editorWidth = 289,
+                              std::optional<int> explicitWidth = std::nullopt)
+      : TSplitWindow(editorWidth), share(remembered, DesignShare, 1) {
     editor.SetExplicitWidth(explicitWidth.value_or(editorWidth));
     share.Start(editor, SplitRoom(editor));
     ResizeTo(531);
@@ -45,12 +30,12 @@ struct TSplitWindow {
     window.SetBoundsByAlign(0, 0, clientWidth, 303);
     editor.SetBoundsByAlign(editor.Left(), editor.Top(), share.Fit(editor, SplitRoom(editor)),
                             editor.Height());
-    AlignControls(window, order);
+    Align();
   }
 };
 
 TEST(SplitShare, TheRoomIsTheClientWidthLessTheSplitter) {
-  TSplitWindow split;
+  TSharedSplitWindow split;
   EXPECT_EQ(SplitRoom(split.editor), 528);
   split.ResizeTo(1920);
   EXPECT_EQ(SplitRoom(split.editor), 1917);
@@ -67,7 +52,7 @@ TEST(SplitShare, BothPanesShareTheWindowsWidth) {
       {300, 163}, {4, 0},  // the one pixel of room goes to the preview
       {3, 0},     {0, 0},
   };
-  TSplitWindow split;
+  TSharedSplitWindow split;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clientWidth);
     split.ResizeTo(c.clientWidth);
@@ -93,7 +78,7 @@ TEST(SplitShare, AWidthSetSinceIsTheNewShare) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosenWidth);
-    TSplitWindow split;
+    TSharedSplitWindow split;
     split.editor.SetWidth(c.chosenWidth);
     split.ResizeTo(c.clientWidth);
     EXPECT_EQ(split.editor.Width(), c.editorWidth);
@@ -102,7 +87,7 @@ TEST(SplitShare, AWidthSetSinceIsTheNewShare) {
 }
 
 TEST(SplitShare, ChosenInAWideWindowTheShareHoldsInTheDesignOne) {
-  TSplitWindow split;
+  TSharedSplitWindow split;
   split.ResizeTo(1920);
   split.editor.SetWidth(1500);
   EXPECT_NEAR(split.share.Choose(1500, SplitRoom(split.editor)), 1500.0 / 1917, 1e-12);
@@ -134,7 +119,7 @@ TEST(SplitShare, TheFirstRoomTakesTheRememberedShareOrTheEditorsExplicitWidth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.readWidth);
-    TSplitWindow split(c.remembered, c.readWidth, c.explicitWidth);
+    TSharedSplitWindow split(c.remembered, c.readWidth, c.explicitWidth);
     EXPECT_EQ(split.editor.Width(), c.editorWidth);
   }
 }
@@ -166,7 +151,7 @@ TEST(SplitShare, TheEditorsConstraintsBindIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clientWidth);
-    TSplitWindow split;
+    TSharedSplitWindow split;
     split.editor.Constraints().SetMinWidth(c.minWidth);
     split.editor.Constraints().SetMaxWidth(c.maxWidth);
     split.ResizeTo(c.clientWidth);

@@ -3,48 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <tuple>
-#include <vector>
 
-#include "components/align_controls.h"
+#include "split_window.h"
 
 namespace {
 
-// The window's three controls in its 531 by 303 client area: the editor on the left, the
-// splitter at its right edge, the preview panel taking the rest.
-struct TSplitWindow {
-  TControl window{nullptr};
-  TControl splitter{nullptr};
-  TControl editor{nullptr};
-  TControl panel{nullptr};
-  std::vector<TControl*> order;
-
-  TSplitWindow() {
-    window.SetBounds(0, 0, 531, 303);
-    for (auto [control, align, left, width] : {std::tuple{&splitter, alLeft, 289, 3},
-                                               {&editor, alLeft, 0, 289},
-                                               {&panel, alClient, 292, 239}}) {
-      control->SetParent(&window);
-      control->SetAlign(align);
-      control->SetBounds(left, 0, width, 303);
-    }
-    Align();
-  }
-
-  void Align() { AlignControls(window, order); }
-
-  // A drag on the splitter by `moveBy` pixels; the editor's width it ends with, set and aligned
-  // as the window does on release.
-  int Drag(int moveBy) {
-    const int x = splitter.Left() + 1;
-    std::optional<TSplitterDrag> drag = TSplitterDrag::Start(splitter, x, 1);
-    if (!drag) return -1;
-    drag->MoveTo(x + moveBy);
-    drag->Resized().SetWidth(drag->NewSize());
-    Align();
-    return editor.Width();
-  }
-};
+// A drag on the splitter by `moveBy` pixels; the editor's width it ends with, set and aligned as
+// the window does on release.
+int Drag(TSplitWindow& w, int moveBy) {
+  const int x = w.splitter.Left() + 1;
+  std::optional<TSplitterDrag> drag = TSplitterDrag::Start(w.splitter, x, 1);
+  if (!drag) return -1;
+  drag->MoveTo(x + moveBy);
+  drag->Resized().SetWidth(drag->NewSize());
+  w.Align();
+  return w.editor.Width();
+}
 
 TEST(SplitterDrag, SnapsToZeroStopsAtTheClientWidthLessFourAndDragsOutAgain) {
   const struct {
@@ -64,7 +38,7 @@ TEST(SplitterDrag, SnapsToZeroStopsAtTheClientWidthLessFourAndDragsOutAgain) {
     w.editor.SetWidth(d.startWidth);
     w.Align();
     ASSERT_EQ(w.splitter.Left(), d.startWidth);
-    EXPECT_EQ(w.Drag(d.moveBy), d.endWidth);
+    EXPECT_EQ(Drag(w, d.moveBy), d.endWidth);
     EXPECT_EQ(w.splitter.Left(), d.endWidth);
     EXPECT_EQ(w.panel.Width(), 531 - 3 - d.endWidth);
   }

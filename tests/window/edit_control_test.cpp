@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "components/memo.h"
 #include "components/memory_edit_control.h"
 #include "persistence/component_reader.h"
@@ -125,6 +128,30 @@ TEST_F(EditControlTest, ALargeTextIsStoredAsTheMemoryControlStoresIt) {
     control.SetText(text);
     EXPECT_EQ(WriteStream(memo), WriteStream(memoryMemo));
   }
+}
+
+// A visit that fails (a write that stops short, a comparison that finds a difference) ends the
+// reading: its error reaches the caller, and no slice is visited after it.
+TEST_F(EditControlTest, AVisitThatFailsEndsTheReadingOfTheText) {
+  std::string text;
+  for (int i = 0; text.size() < (8 << 20); ++i) text += "line " + std::to_string(i) + "\r\n";
+  control.SetText(text);
+  for (const int failing : {1, 2, 3}) {
+    SCOPED_TRACE(failing);
+    std::string visited;
+    int visits = 0;
+    EXPECT_THROW(control.VisitText([&](std::string_view slice) {
+      visited += slice;
+      if (++visits == failing) throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(visits, failing);
+    EXPECT_TRUE(text.starts_with(visited));
+    EXPECT_LT(visited.size(), text.size());
+  }
+  std::string visited;
+  control.VisitText([&](std::string_view slice) { visited += slice; });
+  EXPECT_EQ(visited, text);
 }
 
 TEST_F(EditControlTest, StoredLinesComeBackWithEveryLineBreakCrLf) {

@@ -1,5 +1,6 @@
 #include <gdkmm/clipboard.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ class PageOriginTest : public MainWindowTest {
   void Render(const std::string& text) {
     Form().Memo1->SetText(text);
     Form().N1->Click();
-    ASSERT_TRUE(WaitForLoads(++loads_));
+    // Counted on from the loads the page itself has gone to meanwhile.
+    loads_ = std::max(loads_, LoadsFinished()) + 1;
+    ASSERT_TRUE(WaitForLoads(loads_));
   }
 
   // Renders a page that runs `body`, and gives its outcome.
@@ -110,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "sessionStorage.setItem('reloaded', 'yes'); location.reload();"
                  "return new Promise(() => {})",
                  "ok again"},
+        TPageApi{"NavigationTiming", "return performance.getEntriesByType('navigation')[0].type",
+                 "ok navigate"},
         TPageApi{"SessionStorage",
                  "sessionStorage.setItem('k', 'v'); return sessionStorage.getItem('k')", "ok v"},
         TPageApi{"IndexedDb", std::string(OpenNotes) + PutKept + GetKept, "ok kept"},
@@ -175,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TPageStore{"IndexedDb", std::string(OpenNotes) + PutKept,
                                  std::string(OpenNotes) + GetKept}),
     [](const auto& store) { return store.param.name; });
+
+// A refresh's page has its place in the view's history, as an opened page has: after the page has
+// followed a link, going back (the view's menu, a mouse's back button, history.back()) shows it
+// again, also after an earlier page had gone the same way.
+TEST_F(PageOriginTest, GoingBackAfterALinkShowsThePageAgain) {
+  const auto standsAt = [&](const std::string& uri) {
+    return IterateUntil([&] {
+      const char* shown = webkit_web_view_get_uri(View());
+      return shown && shown == uri && !webkit_web_view_is_loading(View());
+    });
+  };
+  for (const char* text : {"first", "mine"}) {
+    Render(std::string("<p>") + text + "</p>");
+    Evaluate("location.href = 'about:blank'");
+    ASSERT_TRUE(standsAt("about:blank"));
+  }
+  ASSERT_TRUE(webkit_web_view_can_go_back(View()));
+  webkit_web_view_go_back(View());
+  ASSERT_TRUE(standsAt(TPageOrigin::PageUri));
+  EXPECT_EQ(Evaluate("document.body.textContent"), "mine");
+}
 
 // The page writes to the clipboard when the user clicks its button, as a copy button does.
 TEST_F(PageOriginTest, APagesButtonPutsTextOnTheClipboard) {

@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtkmm/scrollbar.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "app/main_form.h"
 #include "app/session_end.h"
@@ -531,6 +534,35 @@ TEST_F(StateFileWindowTest, ACloseReplacesTheFileOnlyWhenTheEditorDiffersFromIt)
   ASSERT_TRUE(Close());
   EXPECT_EQ(FileAt(path), background);
   EXPECT_EQ(ReadAll(path), inBackground);
+}
+
+// Sets the file's last write to `modified`, as a program that writes its files with a time of its
+// own does.
+void SetModified(const std::string& path, std::time_t modified) {
+  const timespec times[] = {{0, UTIME_OMIT}, {modified, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Another program that writes the file in place, in the tick of the clock that stamped the state
+// the close knew it in, leaves its identity as it was: a close then goes by the bytes.
+TEST_F(StateFileWindowTest, ACloseComparesAFileThatAnotherWriteCouldHaveChangedUnseen) {
+  Start();
+  ASSERT_TRUE(Close());
+  const std::string written = ReadAll(path);
+  Start();
+  // Stamped later than its status: a write now could come in the same tick.
+  const std::time_t later = std::time(nullptr) + 3600;
+  SetModified(path, later);
+  Form().StateFile().Write();
+  ASSERT_EQ(ReadAll(path), written);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(written.size() / 2));
+    file.put(static_cast<char>(~written[written.size() / 2]));
+  }
+  SetModified(path, later);
+  Form().StateFile().Write();
+  EXPECT_EQ(ReadAll(path), written);
 }
 
 // The bar's text for a background write that failed with `failure`.

@@ -2,7 +2,7 @@
 
 #include <glibmm/utility.h>
 
-#include "components/line_breaks.h"
+#include "widgets/editor/shown_text_pipe.h"
 
 namespace {
 
@@ -28,14 +28,16 @@ void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter
   }
 }
 
+// Each slice is read here, where the buffer lives, while the one before is visited.
 void VisitShownText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
                     const std::function<void(std::string_view slice)>& visit) {
-  std::string shown;
-  VisitBufferText(buffer, start, end, [&](std::string_view slice) {
-    shown.clear();
-    AppendShownText(shown, slice);
-    visit(shown);
-  });
+  TShownTextPipe pipe(visit);
+  for (GtkTextIter from = start; gtk_text_iter_compare(&from, &end) < 0;) {
+    const GtkTextIter sliceEnd = SliceEnd(from, end, SliceChars);
+    if (!pipe.Push(gtk_text_buffer_get_text(buffer, &from, &sliceEnd, TRUE))) break;
+    from = sliceEnd;
+  }
+  pipe.Finish();
 }
 
 std::string BufferText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {

@@ -15,7 +15,9 @@ GtkTextIter SliceEnd(const GtkTextIter& start, const GtkTextIter& end, int chars
 void VisitBufferText(GtkTextBuffer* buffer, GtkTextIter start, const GtkTextIter& end,
                      const std::function<void(std::string_view slice)>& visit);
 
-// The same slices as the editor's text (line_breaks.h): CR LF line breaks, no soft breaks.
+// The same slices as the editor's text (line_breaks.h): CR LF line breaks, no soft breaks. They
+// are visited on a thread of their own while the next are read; what `visit` throws is thrown
+// here, and no slice is read after it.
 void VisitShownText(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end,
                     const std::function<void(std::string_view slice)>& visit);
 // The text between `start` and `end`, from GTK's one copy of it.

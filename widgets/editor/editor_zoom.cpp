@@ -3,7 +3,6 @@
 #include <glib.h>
 
 #include "widgets/editor/source_view.h"
-#include "widgets/font_view.h"
 
 namespace {
 
@@ -13,34 +12,23 @@ std::string CssNumber(double value) {
   return g_ascii_formatd(text, sizeof text, "%.2f", value);
 }
 
-// The view lays its text out in its own font: the memo's size times the zoom, or for a memo that
-// leaves the size to the theme, the theme's (the view's parent's) times the zoom.
-std::string ZoomCss(int emPixels, double zoom) {
+// The view lays its text out in its own font, which takes its size from the scrolled window: the
+// memo's size or, for a memo that leaves the size to the theme, the theme's. The zoom is a factor
+// on that, whatever it is.
+std::string ZoomCss(double zoom) {
   if (zoom == NormalZoom) return "";
-  const std::string size =
-      emPixels > 0 ? CssNumber(emPixels * zoom) + "px" : CssNumber(zoom * 100) + "%";
-  return "textview { font-size: " + size + "; }";
+  return "textview { font-size: " + CssNumber(zoom * 100) + "%; }";
 }
 
 }  // namespace
 
 TEditorZoom::TEditorZoom(Gtk::TextView& view) : css_(Gtk::CssProvider::create()) {
-  // Above the memo's settings, which the view takes at the application's priority.
+  // Above the memo's own rules.
   view.get_style_context()->add_provider(css_, ZoomCssPriority);
 }
 
-void TEditorZoom::ShowFont(const TFont& font) {
-  emPixels_ = EmPixels(font);
-  Update();
-}
-
 void TEditorZoom::Show(double zoom) {
-  zoom_ = zoom;
-  Update();
-}
-
-void TEditorZoom::Update() {
-  std::string css = ZoomCss(emPixels_, zoom_);
+  std::string css = ZoomCss(zoom);
   if (css == shownCss_) return;
   css_->load_from_data(css);
   shownCss_ = std::move(css);

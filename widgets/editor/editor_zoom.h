@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "components/font.h"
 #include "components/zoom_steps.h"
 
 // The editor's zoom: its text drawn at a factor of the memo's font size, on top of the memo's
@@ -15,17 +14,11 @@ class TEditorZoom {
  public:
   explicit TEditorZoom(Gtk::TextView& view);
 
-  // The memo's font, which the zoom scales; given again whenever the memo's settings are shown.
-  void ShowFont(const TFont& font);
   void Show(double zoom);
   // The drawn size changed.
   std::function<void()> OnChange;
 
  private:
-  void Update();
-
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string shownCss_;
-  int emPixels_ = 0;
-  double zoom_ = NormalZoom;
 };

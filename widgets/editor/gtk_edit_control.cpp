@@ -31,6 +31,7 @@ TGtkEditControl::TGtkEditControl() : css_(Gtk::CssProvider::create()) {
   // Real bars, as the settings ask for, not overlay indicators that show only while scrolling.
   scroller_.set_overlay_scrolling(false);
   scroller_.set_has_frame(true);
+  scroller_.get_style_context()->add_provider(css_, MemoCssPriority);
   view_.get_style_context()->add_provider(css_, MemoCssPriority);
   ConnectInput();
   MoveLogicallyOnLongLines(view_.gobj());
@@ -341,7 +342,6 @@ void TGtkEditControl::ResumeRepaint() {
 void TGtkEditControl::ShowSettings(const TMemo& memo) {
   TMemoWidgets widgets{scroller_, view_, {}, {}, input_, readable_};
   ShowMemoSettings(widgets, memo);
-  zoom_.ShowFont(memo.Font());
   cursor_ = std::move(widgets.cursor);
   view_.set_cursor(cursor_);
   if (widgets.css != shownCss_) {

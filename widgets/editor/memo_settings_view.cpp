@@ -50,7 +50,10 @@ bool HorizontalBar(const TMemo& memo) {
   return memo.ScrollBars() == ssHorizontal || memo.ScrollBars() == ssBoth;
 }
 
+// The size goes on the scrolled window and the view inherits it from there, so that the zoom, a
+// factor on the view, scales whatever size the font has.
 void ShowFont(TMemoWidgets& widgets, const TMemo& memo) {
+  widgets.css += "scrolledwindow { " + FontSizeCss(memo.Font()) + " }\n";
   widgets.css += "textview { " + FontCss(memo.Font()) + " }\n";
 }
 

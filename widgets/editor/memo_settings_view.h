@@ -22,7 +22,7 @@ struct TMemoWidgets {
   TReadableText& readable;
 };
 
-// Shows every setting of `memo` that has a meaning on screen; `widgets.css` receives the
-// declarations for the view, `widgets.cursor` the text's cursor, `widgets.input` the rules for
-// typing.
+// Shows every setting of `memo` that has a meaning on screen; `widgets.css` receives the rules
+// for the view and its scrolled window, `widgets.cursor` the text's cursor, `widgets.input` the
+// rules for typing.
 void ShowMemoSettings(TMemoWidgets& widgets, const TMemo& memo);

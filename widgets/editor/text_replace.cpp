@@ -6,8 +6,11 @@
 
 namespace {
 
-// Matches within this many bytes of text are replaced as one stretch.
-constexpr std::size_t StretchBytes = 64 * 1024;
+// Matches within this many bytes of text are replaced as one stretch. Fewer, longer stretches make
+// undo quicker, but the frame after a stretch on screen lays out all of its lines: at 64 KiB that
+// frame held the loop for about 100 ms, at 32 KiB it is no longer than a step, and undo takes as
+// long as before.
+constexpr std::size_t StretchBytes = 32 * 1024;
 
 // The characters between `start` and `end`, not counting the soft breaks among them.
 long TextCharacters(GtkTextBuffer* buffer, const GtkTextIter& start, const GtkTextIter& end) {

@@ -75,8 +75,9 @@ TSearchableText::TSearchableText(std::string_view screen) {
     const std::size_t softBreak = std::min(screen.find(SoftBreak, at), screen.size());
     const std::string_view run = screen.substr(at, softBreak - at);
     text_ += run;
-    characters += static_cast<int>(g_utf8_strlen(run.data(), static_cast<gssize>(run.size())));
+    // Only the characters before a soft break count: a text without one is not gone through again.
     if (softBreak == screen.size()) break;
+    characters += static_cast<int>(g_utf8_strlen(run.data(), static_cast<gssize>(run.size())));
     softBreaks_.push_back(characters);
     at = softBreak + 1;
   }
