@@ -4,7 +4,6 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/label.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/signallistitemfactory.h>
 #include <gtkmm/window.h>
 
@@ -135,10 +134,11 @@ TConsoleStrip::TConsoleStrip(WebKitWebView* view)
       view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
       rows_(Gio::ListStore<TRow>::create()),
       selection_(Gtk::SingleSelection::create(rows_)),
-      errorCss_(Gtk::CssProvider::create()) {
+      errorCss_(Gtk::CssProvider::create()),
+      theme_([this] { ShowErrorColour(); }) {
   StyleOnce();
   AddCss(errorCss_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  FollowTheme();
+  ShowErrorColour();
   add_css_class("console-strip");
   header_.add_css_class("flat");
   header_.set_tooltip_text("显示或隐藏控制台 (Ctrl+Shift+J)");
@@ -151,28 +151,11 @@ TConsoleStrip::TConsoleStrip(WebKitWebView* view)
 }
 
 TConsoleStrip::~TConsoleStrip() {
-  for (sigc::connection* connection : {&takeIn_, &themeName_, &preferDark_, &pendingTheme_})
-    connection->disconnect();
+  takeIn_.disconnect();
   gtk_style_context_remove_provider_for_display(gdk_display_get_default(),
                                                 GTK_STYLE_PROVIDER(errorCss_->gobj()));
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(view_);
-}
-
-// The theme's colours are looked up once it has been loaded anew.
-void TConsoleStrip::FollowTheme() {
-  const auto themeChanged = [this] {
-    pendingTheme_.disconnect();
-    pendingTheme_ = Glib::signal_idle().connect([this] {
-      ShowErrorColour();
-      return false;
-    });
-  };
-  auto settings = Gtk::Settings::get_default();
-  themeName_ = settings->property_gtk_theme_name().signal_changed().connect(themeChanged);
-  preferDark_ =
-      settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(themeChanged);
-  ShowErrorColour();
 }
 
 void TConsoleStrip::ShowErrorColour() {

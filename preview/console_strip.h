@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "preview/console_extension/console_protocol.h"
+#include "widgets/theme_watch.h"
 
 // One message of the page's console, as the strip shows it.
 struct TConsoleMessage {
@@ -65,7 +66,6 @@ class TConsoleStrip : public Gtk::Box {
  private:
   class TRow;
 
-  void FollowTheme();
   void ShowErrorColour();
   void BuildList();
   void Received(GVariant* content);
@@ -86,11 +86,12 @@ class TConsoleStrip : public Gtk::Box {
   Gtk::ListView list_;
   // Arrived, not yet shown; never more than KeptMessages.
   std::vector<TConsoleMessage> arrived_;
-  sigc::connection takeIn_, themeName_, preferDark_, pendingTheme_;
+  sigc::connection takeIn_;
   // The milliseconds from an arrival to its taking in: longer after a long taking in.
   guint takeInSpacing_ = 16;
   // The errors' colour, readable on the strip under the theme in use.
   Glib::RefPtr<Gtk::CssProvider> errorCss_;
+  TThemeWatch theme_;
   std::uint64_t dropped_ = 0;
   std::size_t errors_ = 0;
   bool open_ = false;

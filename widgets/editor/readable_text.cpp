@@ -1,8 +1,5 @@
 #include "widgets/editor/readable_text.h"
 
-#include <glibmm/main.h>
-#include <gtkmm/settings.h>
-
 #include <cmath>
 #include <optional>
 
@@ -32,27 +29,10 @@ std::string CssColor(const TRgb& color) {
 
 }  // namespace
 
-TReadableText::TReadableText(Gtk::TextView& view) : view_(view), css_(Gtk::CssProvider::create()) {
+TReadableText::TReadableText(Gtk::TextView& view)
+    : view_(view), css_(Gtk::CssProvider::create()), theme_([this] { Update(); }) {
   // Above the memo's own rules, which paint the colours as asked.
   view_.get_style_context()->add_provider(css_, ReadableCssPriority);
-  // The theme's colours are looked up once the theme has been loaded anew.
-  const auto themeChanged = [this] {
-    pendingUpdate_.disconnect();
-    pendingUpdate_ = Glib::signal_idle().connect([this] {
-      Update();
-      return false;
-    });
-  };
-  auto settings = Gtk::Settings::get_default();
-  themeName_ = settings->property_gtk_theme_name().signal_changed().connect(themeChanged);
-  preferDark_ =
-      settings->property_gtk_application_prefer_dark_theme().signal_changed().connect(themeChanged);
-}
-
-TReadableText::~TReadableText() {
-  themeName_.disconnect();
-  preferDark_.disconnect();
-  pendingUpdate_.disconnect();
 }
 
 void TReadableText::Show(TColor text, TColor background) {

@@ -8,6 +8,7 @@
 
 #include "components/color.h"
 #include "widgets/readable_color.h"
+#include "widgets/theme_watch.h"
 
 // Keeps a text view's letters readable on its background under any theme, light or dark: where
 // the colours asked for (the font's on the memo's) would paint below the readable contrast, the
@@ -16,7 +17,6 @@
 class TReadableText {
  public:
   explicit TReadableText(Gtk::TextView& view);
-  ~TReadableText();
   TReadableText(const TReadableText&) = delete;
   TReadableText& operator=(const TReadableText&) = delete;
 
@@ -33,6 +33,5 @@ class TReadableText {
   std::string shownCss_;
   TColor text_ = clWindowText;
   TColor background_ = clWindow;
-  // The theme's settings outlive the view.
-  sigc::connection themeName_, preferDark_, pendingUpdate_;
+  TThemeWatch theme_;
 };
